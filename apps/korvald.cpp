@@ -1,0 +1,187 @@
+// The game: in a window by default, or headless with scripted keys and captures.
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "game/turn_loop.h"
+#include "platform/headless.h"
+#include "platform/png_capture.h"
+#include "platform/sdl_platform.h"
+
+namespace {
+
+using namespace korvald;
+
+struct Options {
+  bool headless = false;
+  std::string keys;
+  std::string screenshot_path, text_path, tones_path;
+  std::uint32_t seed = std::mt19937::default_seed;
+  WindowOptions window;
+  bool help = false;
+};
+
+struct OptionSpec {
+  const char* name;
+  const char* argument;  // nullptr for a flag
+  const char* help;
+};
+
+// The one table of options: --help prints it, the parser checks against it.
+constexpr OptionSpec OPTIONS[] = {
+    {"--help", nullptr, "show this help and exit"},
+    {"--scale", "N", "window scale (whole number); the picture is corrected to 4:3"},
+    {"--fullscreen", nullptr, "start in full screen (Alt+Enter switches)"},
+    {"--mute", nullptr, "no sound"},
+    {"--seed", "N", "start the random stream from another seed"},
+    {"--headless", nullptr, "run without window or sound, in virtual time"},
+    {"--keys", "KEYS", "headless: the keys to type; {esc} is Escape, {wait S} waits S seconds"},
+    {"--screenshot", "FILE.png", "headless: write the final screen as a PNG"},
+    {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
+    {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
+};
+
+void print_help() {
+  std::printf("Usage: korvald [options]\n\nOptions:\n");
+  for (const auto& option : OPTIONS) {
+    std::string left =
+        std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
+    std::printf("  %-22s %s\n", left.c_str(), option.help);
+  }
+}
+
+std::optional<long> parse_number(std::string_view text, long low, long high) {
+  long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+// Nothing, with a message on stderr, when the command line is wrong.
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    const OptionSpec* spec = nullptr;
+    for (const auto& option : OPTIONS)
+      if (name == option.name) spec = &option;
+    if (!spec) {
+      std::fprintf(stderr, "korvald: unknown option %s (try --help)\n", argv[i]);
+      return std::nullopt;
+    }
+    std::string_view value;
+    if (spec->argument) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "korvald: %s needs %s\n", spec->name, spec->argument);
+        return std::nullopt;
+      }
+      value = argv[++i];
+    }
+    if (name == "--help")
+      options.help = true;
+    else if (name == "--fullscreen")
+      options.window.fullscreen = true;
+    else if (name == "--mute")
+      options.window.mute = true;
+    else if (name == "--headless")
+      options.headless = true;
+    else if (name == "--keys")
+      options.keys = value;
+    else if (name == "--screenshot")
+      options.screenshot_path = value;
+    else if (name == "--text")
+      options.text_path = value;
+    else if (name == "--tones")
+      options.tones_path = value;
+    else if (name == "--scale" || name == "--seed") {
+      auto number =
+          name == "--scale" ? parse_number(value, 1, 16) : parse_number(value, 0, 4294967295L);
+      if (!number) {
+        std::fprintf(stderr, "korvald: %s needs a number, not %s\n", spec->name,
+                     std::string(value).c_str());
+        return std::nullopt;
+      }
+      if (name == "--scale")
+        options.window.scale = static_cast<int>(*number);
+      else
+        options.seed = static_cast<std::uint32_t>(*number);
+    }
+  }
+  const bool capture = !options.keys.empty() || !options.screenshot_path.empty() ||
+                       !options.text_path.empty() || !options.tones_path.empty();
+  if (capture && !options.headless) {
+    std::fprintf(stderr, "korvald: --keys and the captures need --headless\n");
+    return std::nullopt;
+  }
+  return options;
+}
+
+bool write_text_file(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+  return static_cast<bool>(out);
+}
+
+bool write_captures(const Options& options, HeadlessPlatform& headless) {
+  bool ok = true;
+  if (!options.screenshot_path.empty()) ok &= write_png(headless.screen(), options.screenshot_path);
+  if (!options.text_path.empty())
+    ok &= write_text_file(options.text_path, headless.screen().text_capture());
+  if (!options.tones_path.empty()) ok &= write_text_file(options.tones_path, headless.tone_log());
+  if (!ok) std::fprintf(stderr, "korvald: could not write a capture file\n");
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = parse_options(argc, argv);
+  if (!options) return 2;
+  if (options->help) {
+    print_help();
+    return 0;
+  }
+  Files files = Files::locate(argc > 0 ? argv[0] : nullptr);
+
+  std::unique_ptr<Platform> platform;
+  HeadlessPlatform* headless = nullptr;
+  if (options->headless) {
+    auto script = parse_key_script(options->keys);
+    if (!script) {
+      std::fprintf(stderr, "korvald: cannot read the keys %s\n", options->keys.c_str());
+      return 2;
+    }
+    auto owned = std::make_unique<HeadlessPlatform>(files, options->seed, *script);
+    headless = owned.get();
+    platform = std::move(owned);
+  } else {
+    try {
+      platform = make_sdl_platform(files, options->seed, options->window);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "korvald: %s\n", error.what());
+      return 1;
+    }
+  }
+
+  Game game(*platform);
+  int status = 0;
+  try {
+    program_start(game);
+  } catch (const ProgramClosed&) {
+  } catch (const DataFileError& error) {
+    // An installation fault: say so where the player looks, and stop.
+    game.screen().print(error.message);
+    game.screen().line_end();
+    std::fprintf(stderr, "korvald: %s\n", error.message.c_str());
+    status = 1;
+  }
+  if (headless && !write_captures(*options, *headless)) status = 1;
+  return status;
+}

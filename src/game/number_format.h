@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+namespace korvald {
+
+// A number as the game prints and saves it: a blank or a minus, the digits, one blank.
+inline std::string number_text(int n) {
+  return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n) + " ";
+}
+
+}  // namespace korvald

@@ -1,0 +1,167 @@
+#include "game/turn_loop.h"
+
+#include "display/board_drawing.h"
+#include "engine/computer_turn.h"
+#include "game/clocks.h"
+#include "game/number_format.h"
+#include "game/title_menu.h"
+#include "moves/move_entry.h"
+#include "moves/move_execution.h"
+#include "rules/attacks.h"
+#include "rules/position.h"
+
+namespace korvald {
+namespace {
+
+// The old game's hidden label, printed when White "plays" b1 to g8; never a legal move.
+constexpr int HIDDEN_LABEL_FROM_FILE = 2, HIDDEN_LABEL_FROM_RANK = 1;
+constexpr int HIDDEN_LABEL_TO_FILE = 7, HIDDEN_LABEL_TO_RANK = 8;
+constexpr const char* HIDDEN_LABEL = "Wendelmoorix";
+
+bool is_hidden_label_move(const State& s) {
+  return s.from_file[1] == HIDDEN_LABEL_FROM_FILE && s.from_rank[1] == HIDDEN_LABEL_FROM_RANK &&
+         s.to_file[1] == HIDDEN_LABEL_TO_FILE && s.to_rank[1] == HIDDEN_LABEL_TO_RANK;
+}
+
+void person_move(Game& g, bool white) {
+  do {
+    enter_move(g);
+    if (white && is_hidden_label_move(g)) {
+      g.screen().print(HIDDEN_LABEL);
+      g.screen().line_end();
+    }
+  } while (g.move_found == 0);
+}
+
+// Makes the chosen move on layer 2 and tells whether it leaves the mover's own king attacked.
+bool trial_leaves_king_attacked(Game& g, Side mover) {
+  g.ply = 2;
+  g.from_file[2] = g.from_file[1];
+  g.from_rank[2] = g.from_rank[1];
+  g.to_file[2] = g.to_file[1];
+  g.to_rank[2] = g.to_rank[1];
+  copy_layer_down(g);
+  make_move(g);
+  if (mover == WHITE) {
+    g.probe_file = g.white_king_file[2];
+    g.probe_rank = g.white_king_rank[2];
+    count_black_attackers(g);
+  } else {
+    g.probe_file = g.black_king_file[2];
+    g.probe_rank = g.black_king_rank[2];
+    count_white_attackers(g);
+  }
+  g.ply = 1;
+  return g.attacker_count != 0;
+}
+
+void record_and_play(Game& g, Side mover) {
+  if (g.move_number <= HISTORY_CAPACITY)
+    g.move_history[mover][g.move_number] = static_cast<i16>(
+        encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]));
+  make_move(g);
+}
+
+void play_game(Game& g) {
+  Side first = WHITE;
+  try {
+    title_and_menu(g);
+    new_game_board(g);
+  } catch (const EnterTurnLoop& entry) {
+    first = entry.side;
+  }
+  run_turn_loop(g, first);
+}
+
+}  // namespace
+
+void start_up(Game& g) {
+  // A fresh graphics screen (there is no function-key line to hide), then every start value.
+  g.screen().clear();
+  g.reset_state();
+}
+
+void program_start(Game& g) {
+  for (;;) {
+    try {
+      start_up(g);
+      play_game(g);
+    } catch (const RestartProgram&) {
+      continue;
+    } catch (const EndProgram&) {
+      g.platform.text_mode();
+      return;
+    }
+  }
+}
+
+void white_turn(Game& g) {
+  // A key waiting at the start of the turn is taken; only Escape means anything here.
+  if (g.platform.poll_key() == ESCAPE_KEY) game_over(g);
+  start_white_clock(g);
+  g.side_to_move = WHITE;
+  ++g.move_number;
+  g.screen().print_at(17, 34, "Move #");
+  g.screen().print_at(18, 35, number_text(g.move_number));
+  g.screen().print_at(23, 15, "WHITE'S MOVE");
+  do {
+    if (g.white_is_computer == 1)
+      choose_white_move(g);
+    else
+      person_move(g, true);
+  } while (trial_leaves_king_attacked(g, WHITE));
+  record_and_play(g, WHITE);
+  show_white_clock(g);
+}
+
+void black_turn(Game& g) {
+  start_black_clock(g);
+  g.side_to_move = BLACK;
+  g.screen().print_at(23, 15, "BLACK'S MOVE");
+  do {
+    if (g.black_is_computer == 1)
+      choose_black_move(g);
+    else
+      person_move(g, false);
+  } while (trial_leaves_king_attacked(g, BLACK));
+  record_and_play(g, BLACK);
+  show_black_clock(g);
+}
+
+void run_turn_loop(Game& g, Side first) {
+  if (first == BLACK) black_turn(g);
+  for (;;) {
+    white_turn(g);
+    black_turn(g);
+  }
+}
+
+void game_over(Game& g) {
+  g.screen().print_at(22, 2, ">GAME OVER<   Like another? (Y or N)");
+  int key;
+  do key = g.platform.poll_key_waiting();
+  while (key == NO_KEY);
+  if (key == 'Y' || key == 'y' || key == '1') throw RestartProgram{};
+  throw EndProgram{};
+}
+
+void replay_record(Game& g) {
+  const int n = g.move_number;
+  g.book_active = 0;
+  new_game_board(g);
+  g.move_number = static_cast<i16>(n - 1);
+  g.screen().print_at(18, 35, number_text(g.move_number));
+  g.ply = 1;
+  for (int m = 1; m <= n - 2; ++m) {
+    for (int side = WHITE; side <= BLACK; ++side) {
+      decode_move_code(g, g.move_history[side][m]);
+      make_move(g);
+    }
+  }
+  if (g.side_to_move != WHITE && n >= 2) {
+    decode_move_code(g, g.move_history[WHITE][n - 1]);
+    make_move(g);
+  }
+}
+
+}  // namespace korvald

@@ -1,0 +1,85 @@
+#include "platform/headless.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace korvald {
+
+std::optional<KeyScript> parse_key_script(std::string_view text) {
+  KeyScript script;
+  std::int64_t pending_wait_us = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] != '{') {
+      script.keys.push_back({static_cast<unsigned char>(text[i]), pending_wait_us});
+      pending_wait_us = 0;
+      ++i;
+      continue;
+    }
+    const std::size_t close = text.find('}', i);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view word = text.substr(i + 1, close - i - 1);
+    if (word == "esc") {
+      script.keys.push_back({ESCAPE_KEY, pending_wait_us});
+      pending_wait_us = 0;
+    } else if (word.starts_with("wait ")) {
+      const std::string_view number = word.substr(5);
+      double seconds = 0;
+      auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+      if (error != std::errc() || end != number.data() + number.size() || seconds < 0 ||
+          seconds > 1e6)
+        return std::nullopt;
+      pending_wait_us += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+    } else {
+      return std::nullopt;
+    }
+    i = close + 1;
+  }
+  script.final_wait_us = pending_wait_us;
+  return script;
+}
+
+HeadlessPlatform::HeadlessPlatform(Files files, std::uint32_t seed, KeyScript script)
+    : Platform(std::move(files), seed), script_(std::move(script)) {
+  set_time_of_day(0);
+}
+
+void HeadlessPlatform::type(std::string_view keys) {
+  auto more = parse_key_script(keys);
+  if (!more) return;
+  if (!more->keys.empty())
+    more->keys.front().wait_us += script_.final_wait_us;
+  else
+    more->final_wait_us += script_.final_wait_us;
+  script_.final_wait_us = more->final_wait_us;
+  for (const auto& key : more->keys) script_.keys.push_back(key);
+}
+
+int HeadlessPlatform::poll_key() {
+  virtual_us_ += POLL_STEP_US;
+  ++poll_count_;
+  if (next_key_ < script_.keys.size()) {
+    const ScriptedKey& key = script_.keys[next_key_];
+    if (virtual_us_ < last_taken_us_ + key.wait_us) return NO_KEY;
+    ++next_key_;
+    last_taken_us_ = virtual_us_;
+    return key.code;
+  }
+  if (virtual_us_ >= last_taken_us_ + script_.final_wait_us) throw ProgramClosed{};
+  return NO_KEY;
+}
+
+void HeadlessPlatform::sound(int frequency_hz, int duration_ticks) {
+  tones_.push_back({virtual_us_ / 1000, frequency_hz, duration_ticks});
+  virtual_us_ += ticks_to_us(duration_ticks);
+}
+
+std::string HeadlessPlatform::tone_log() const {
+  std::string log;
+  for (const auto& tone : tones_)
+    log += std::to_string(tone.start_ms) + " " + std::to_string(tone.frequency_hz) + " " +
+           std::to_string(tone.duration_ticks) + "\n";
+  return log;
+}
+
+}  // namespace korvald

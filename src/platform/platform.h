@@ -1,0 +1,70 @@
+#pragma once
+// The one door to the outside world: screen, keyboard, tones, the time-of-day clock, files and
+// random numbers. Game code sees only this interface; the backends fill it in.
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/screen.h"
+
+namespace korvald {
+
+// Thrown by a keyboard poll when the window was closed or a script of keys has run out.
+struct ProgramClosed {};
+
+constexpr int NO_KEY = -1;
+constexpr int ESCAPE_KEY = 27;
+constexpr double TICKS_PER_SECOND = 18.2;
+constexpr int SECONDS_PER_DAY = 24 * 60 * 60;
+
+class Platform {
+ public:
+  Platform(Files files, std::uint32_t seed) : files_(std::move(files)), random_stream_(seed) {}
+  virtual ~Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Screen& screen() { return screen_; }
+  Files& files() { return files_; }
+
+  // Keyboard, without waiting: NO_KEY, or the character code of one key (0 for keys that give
+  // no character, 27 for Escape). Polls made inside long work must stay nearly free.
+  virtual int poll_key() = 0;
+  // The same poll, made by a loop that does nothing but wait for a person; a backend may rest
+  // briefly here instead of spinning.
+  virtual int poll_key_waiting() { return poll_key(); }
+
+  // A square-wave tone. A tone still sounding is let finish first; the program goes on while
+  // the new one plays.
+  virtual void sound(int frequency_hz, int duration_ticks) = 0;
+
+  // The program's private time-of-day clock, in whole seconds since midnight.
+  void set_time_of_day(int seconds_of_day);
+  int time_of_day();
+
+  // The one random stream: single-precision reals uniform in [0, 1).
+  float random() { return static_cast<float>(random_stream_() >> 8) * (1.0f / 16777216.0f); }
+
+  // The display goes back to text mode when the program ends.
+  virtual void text_mode() {}
+
+ protected:
+  // Microseconds on a monotonic clock: real for a window, virtual when headless.
+  virtual std::int64_t now_us() = 0;
+
+ private:
+  Screen screen_;
+  Files files_;
+  std::mt19937 random_stream_;
+  int clock_base_seconds_ = 0;
+  std::int64_t clock_base_us_ = 0;
+};
+
+// Duration of a number of tone ticks in microseconds.
+constexpr std::int64_t ticks_to_us(int ticks) {
+  return static_cast<std::int64_t>(ticks * 1'000'000.0 / TICKS_PER_SECOND + 0.5);
+}
+
+}  // namespace korvald

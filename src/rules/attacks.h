@@ -1,0 +1,13 @@
+#pragma once
+// Which pieces of one colour attack the probe square of layer ply, batteries included.
+
+#include "rules/state.h"
+
+namespace korvald {
+
+// attacker_count and least_white_attacker (7 when none).
+void count_white_attackers(State& s);
+// attacker_count and least_black_attacker (-7 when none).
+void count_black_attackers(State& s);
+
+}  // namespace korvald

@@ -1,0 +1,54 @@
+#include "rules/position.h"
+
+#include "game/clocks.h"
+
+namespace korvald {
+
+void set_start_position(State& s) {
+  static constexpr i16 HOME_RANK[9] = {0, ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
+  BoardLayer& layer = s.board[1];
+  for (int file = 1; file <= 8; ++file) {
+    layer[1][file] = HOME_RANK[file];
+    layer[2][file] = PAWN;
+    for (int rank = 3; rank <= 6; ++rank) layer[rank][file] = EMPTY;
+    layer[7][file] = -PAWN;
+    layer[8][file] = static_cast<i16>(-HOME_RANK[file]);
+  }
+  s.white_king_file[1] = 5;
+  s.white_king_rank[1] = 1;
+  s.black_king_file[1] = 5;
+  s.black_king_rank[1] = 8;
+  s.white_kingside_castle_lost[1] = 0;
+  s.white_queenside_castle_lost[1] = 0;
+  s.black_kingside_castle_lost[1] = 0;
+  s.black_queenside_castle_lost[1] = 0;
+}
+
+void copy_layer_down(Game& g) {
+  g.board[g.ply] = g.board[g.ply - 1];
+  copy_ply_state(g);
+}
+
+void copy_ply_state(Game& g) {
+  update_clock(g);
+  const int p = g.ply;
+  for (PerLayer* table :
+       {&g.white_king_file, &g.white_king_rank, &g.black_king_file, &g.black_king_rank,
+        &g.last_from_file, &g.last_from_rank, &g.last_to_file, &g.last_to_rank,
+        &g.white_kingside_castle_lost, &g.white_queenside_castle_lost,
+        &g.black_kingside_castle_lost, &g.black_queenside_castle_lost})
+    (*table)[p] = (*table)[p - 1];
+}
+
+void decode_move_code(State& s, int code) {
+  const int from_file = code / 1000;
+  const int from_rank = code / 100 - 10 * from_file;
+  const int to_file = code / 10 - 100 * from_file - 10 * from_rank;
+  const int to_rank = code - 1000 * from_file - 100 * from_rank - 10 * to_file;
+  s.from_file[s.ply] = static_cast<i16>(from_file);
+  s.from_rank[s.ply] = static_cast<i16>(from_rank);
+  s.to_file[s.ply] = static_cast<i16>(to_file);
+  s.to_rank[s.ply] = static_cast<i16>(to_rank);
+}
+
+}  // namespace korvald

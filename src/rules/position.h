@@ -1,0 +1,21 @@
+#pragma once
+// Opening a board layer and the four-digit move code.
+
+#include "game/game.h"
+
+namespace korvald {
+
+// Layer 1 receives the start position, its king squares and cleared castle-lost flags.
+void set_start_position(State& s);
+// Layer ply becomes a copy of layer ply - 1, with its per-layer state (requires ply >= 2).
+void copy_layer_down(Game& g);
+// Refreshes the clock display, then copies kings, last move and castle-lost flags down a layer.
+void copy_ply_state(Game& g);
+
+constexpr int encode_move_code(int from_file, int from_rank, int to_file, int to_rank) {
+  return from_file * 1000 + from_rank * 100 + to_file * 10 + to_rank;
+}
+// Splits a move code into the from/to entries of layer ply.
+void decode_move_code(State& s, int code);
+
+}  // namespace korvald

@@ -1,0 +1,104 @@
+#pragma once
+// The whole game state: the board layers, the per-layer facts, the move lists, the game record
+// and every setting of the game flow. Names and 1-based indexes follow the game's own tables.
+
+#include <cassert>
+#include <cstdint>
+#include <string>
+
+namespace korvald {
+
+using i16 = std::int16_t;
+
+// A table indexed from 1 to N; index 0 exists but is never used.
+template <typename T, int N>
+struct Table {
+  T item[N + 1]{};
+  constexpr T& operator[](int i) {
+    assert(i >= 1 && i <= N);
+    return item[i];
+  }
+  constexpr const T& operator[](int i) const {
+    assert(i >= 1 && i <= N);
+    return item[i];
+  }
+  static constexpr int size() { return N; }
+  friend bool operator==(const Table&, const Table&) = default;
+};
+
+constexpr int LAYER_COUNT = 8;
+constexpr int MOVE_LIST_CAPACITY = 79;  // not 80: the 80th legal move overwrites entry 79
+constexpr int HISTORY_CAPACITY = 300;
+constexpr int BOOK_CAPACITY = 120;
+
+// Piece codes: positive White, negative Black.
+enum PieceKind : i16 { EMPTY = 0, PAWN = 1, KNIGHT = 2, BISHOP = 3, ROOK = 4, QUEEN = 5, KING = 6 };
+enum Side : i16 { WHITE = 1, BLACK = 2 };
+
+using BoardLayer = Table<Table<i16, 8>, 8>;  // [rank][file]
+using PerLayer = Table<i16, LAYER_COUNT>;
+using MoveTable = Table<Table<i16, MOVE_LIST_CAPACITY>, LAYER_COUNT>;
+
+struct State {
+  // Board layers: 1 the game position, 2 the trial layer and search root, 3 to 8 the search.
+  Table<BoardLayer, LAYER_COUNT> board;
+
+  // Per-layer facts of the position held in each layer.
+  PerLayer white_king_file, white_king_rank, black_king_file, black_king_rank;
+  PerLayer white_kingside_castle_lost, white_queenside_castle_lost;
+  PerLayer black_kingside_castle_lost, black_queenside_castle_lost;
+  PerLayer last_from_file, last_from_rank, last_to_file, last_to_rank;
+
+  // The move being made on each layer.
+  PerLayer from_file, from_rank, to_file, to_rank;
+
+  // Move lists of layers 2 to 8.
+  PerLayer move_count;
+  MoveTable move_list, move_score;
+
+  // The game record: [side][move number].
+  Table<Table<i16, HISTORY_CAPACITY>, 2> move_history;
+
+  // Game variables.
+  i16 side_to_move = WHITE;
+  i16 move_number = 0;
+  i16 ply = 0;
+  i16 ply_side = WHITE;
+  i16 move_code = 0;
+
+  // Interface variables of the rules engine.
+  i16 probe_file = 0, probe_rank = 0;
+  i16 attacker_count = 0;
+  i16 least_white_attacker = 0, least_black_attacker = 0;
+  i16 cand_from_file = 0, cand_from_rank = 0, cand_to_file = 0, cand_to_rank = 0;
+  i16 eval_score = 0;
+  i16 list_only = 0;
+  i16 any_move_probe = 0;
+
+  // Settings and flags of the game flow.
+  i16 white_is_computer = 0, black_is_computer = 0;
+  i16 level_depth = 0, level_odd = 0;
+  i16 monitor_choice = 0;
+  i16 move_found = 1;
+  i16 tick_sound = 1;
+  i16 position_set_up = 0;
+  std::string white_clock = "00:00:00", black_clock = "00:00:00";
+  std::string data_file_name = "KORVALD.OB2";
+  std::string key_text;
+  float last_random = 0.0f;
+
+  // Drawing scratch.
+  i16 draw_colour = 0, draw_file = 0, draw_rank = 0, anchor_x = 0, anchor_y = 0;
+
+  // Search and evaluation.
+  i16 reply_max = 0, reply_min = 0;
+  i16 eval_piece = 0;
+
+  // Opening book.
+  i16 book_active = 1, book_node = 1;
+  Table<i16, BOOK_CAPACITY> book_value, book_link;
+};
+
+inline int level_digit(const State& s) { return 2 * s.level_depth + s.level_odd - 4; }
+
+}  // namespace korvald
