@@ -1,8 +1,146 @@
 #include "moves/move_entry.h"
 
-namespace korvald {
+#include "game/clocks.h"
+#include "game/number_format.h"
+#include "game/saved_game.h"
+#include "game/turn_loop.h"
+#include "rules/attacks.h"
+#include "rules/generation.h"
+#include "rules/position.h"
 
-// Placeholder until move entry lands.
-void enter_move(Game& g) { g.move_found = 0; }
+namespace korvald {
+namespace {
+
+constexpr int FALLING_SWEEP_HZ[] = {1100, 900, 700, 500, 300, 100};
+constexpr int RISING_SWEEP_HZ[] = {1100, 1300, 1500, 1700, 1900, 2100};
+
+bool is_tick_key(int key) { return key == 'S' || key == 's'; }
+
+// "A" to "H" and "a" to "h" give 1 to 8; anything else falls outside.
+int letter_value(int key) {
+  int v = key - 96;
+  if (v < 1) v += 32;
+  return v;
+}
+
+int digit_value(int key) { return key - 48; }
+
+int poll_into_key_text(Game& g) {
+  const int key = g.platform.poll_key_waiting();
+  if (key == NO_KEY)
+    g.key_text.clear();
+  else
+    g.key_text.assign(1, static_cast<char>(key));
+  return key;
+}
+
+void sweep(Game& g, const int (&frequencies_hz)[6]) {
+  for (int frequency_hz : frequencies_hz) g.platform.sound(frequency_hz, 1);
+}
+
+// Each press moves the shown level by one within 0 to 9; at either end it changes nothing.
+void change_level(Game& g, int key) {
+  g.level_odd = static_cast<i16>(1 - g.level_odd);
+  if (key == '-') {
+    if (g.level_odd == 1) --g.level_depth;
+    if (g.level_depth == 1) {
+      g.level_depth = 2;
+      g.level_odd = 0;
+      return;
+    }
+  } else {
+    if (g.level_odd == 0) ++g.level_depth;
+    if (g.level_depth == 7) {
+      g.level_depth = 6;
+      g.level_odd = 1;
+      return;
+    }
+  }
+  g.screen().print_at(3, 37, number_text(level_digit(g)));
+  sweep(g, key == '-' ? FALLING_SWEEP_HZ : RISING_SWEEP_HZ);
+}
+
+// Lists the legal moves on layer 2 and shows whether the side to move is in check.
+void prepare_entry(Game& g) {
+  g.list_only = 1;
+  g.ply = 2;
+  generate_moves(g);
+  g.list_only = 0;
+  if (g.move_count[2] == 0) game_over(g);
+  g.ply = 1;
+  if (g.side_to_move == BLACK) {
+    g.probe_file = g.black_king_file[1];
+    g.probe_rank = g.black_king_rank[1];
+    count_white_attackers(g);
+  } else {
+    g.probe_file = g.white_king_file[1];
+    g.probe_rank = g.white_king_rank[1];
+    count_black_attackers(g);
+  }
+  g.screen().print_at(22, 18, g.attacker_count != 0 ? "CHECK" : "     ");
+}
+
+// A game begun from a set-up cannot be rebuilt from the record, so it is neither taken back
+// nor saved there.
+bool record_rebuilds_game(const Game& g) { return g.position_set_up != 1; }
+
+enum class FirstKey { FILE_LETTER, TAKEN_BACK };
+
+// State 1: the from-file, with the command keys of the game.
+FirstKey await_from_file(Game& g) {
+  for (;;) {
+    const int key = poll_into_key_text(g);
+    g.last_random = g.platform.random();
+    if (key == ESCAPE_KEY) game_over(g);
+    update_clock(g);
+    if ((key == '+' || key == '-') && (g.white_is_computer == 1 || g.black_is_computer == 1))
+      change_level(g, key);
+    if (is_tick_key(key)) g.tick_sound = static_cast<i16>(1 - g.tick_sound);
+    if ((key == 'X' || key == 'x') && g.move_number > 1 && g.move_number < 301 &&
+        record_rebuilds_game(g)) {
+      replay_record(g);
+      return FirstKey::TAKEN_BACK;
+    }
+    if ((key == 'M' || key == 'm') && record_rebuilds_game(g)) save_game(g);
+    if (key == NO_KEY) continue;
+    const int v = letter_value(key);
+    if (v < 1 || v > 8) continue;
+    g.from_file[1] = static_cast<i16>(v);
+    g.screen().print_at(22, 18, std::string(1, static_cast<char>(v + 64)));
+    return FirstKey::FILE_LETTER;
+  }
+}
+
+// States 2 to 4: a rank digit or a file letter, with only the tick key besides.
+int await_value(Game& g, bool wants_letter) {
+  for (;;) {
+    const int key = poll_into_key_text(g);
+    update_clock(g);
+    if (is_tick_key(key)) g.tick_sound = static_cast<i16>(1 - g.tick_sound);
+    if (key == NO_KEY) continue;
+    const int v = wants_letter ? letter_value(key) : digit_value(key);
+    if (v >= 1 && v <= 8) return v;
+  }
+}
+
+}  // namespace
+
+void enter_move(Game& g) {
+  do prepare_entry(g);
+  while (await_from_file(g) == FirstKey::TAKEN_BACK);
+
+  g.from_rank[1] = static_cast<i16>(await_value(g, false));
+  g.screen().print_at(22, 19, std::string(1, static_cast<char>('0' + g.from_rank[1])) + "-");
+  g.to_file[1] = static_cast<i16>(await_value(g, true));
+  g.screen().print_at(22, 21, std::string(1, static_cast<char>(g.to_file[1] + 64)));
+  g.to_rank[1] = static_cast<i16>(await_value(g, false));
+  g.screen().print_at(22, 22, std::string(1, static_cast<char>('0' + g.to_rank[1])));
+
+  g.move_code = static_cast<i16>(
+      encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]));
+  g.move_found = 0;
+  for (int n = 1; n <= g.move_count[2]; ++n)
+    if (g.move_list[2][n] == g.move_code) g.move_found = 1;
+}
 
 }  // namespace korvald
