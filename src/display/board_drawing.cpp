@@ -39,7 +39,8 @@ struct Label {
   const char* black_at_bottom;
 };
 
-// In the order they are printed.
+// In the order they are printed. The rank digits are one-character texts, not numbers: a
+// number's trailing blank would erase the left edge of the frame.
 constexpr Label BOARD_LABELS[] = {
     {2, 6, "8", "1"},
     {5, 6, "7", "2"},
@@ -66,14 +67,17 @@ void new_game_board(Game& g) {
 void draw_board(Game& g) {
   Screen& screen = g.screen();
   screen.box(61, 2, 259, 150, 3);  // the frame; the squares leave a border of it
+  // File by file, rank by rank: the later square owns the pixel row or column it shares.
   for (int file = 1; file <= 8; ++file)
     for (int rank = 1; rank <= 8; ++rank) draw_square(g, file, rank);
-  const bool normal = white_at_bottom(g);
+  const bool white_below = white_at_bottom(g);
   for (const Label& label : BOARD_LABELS)
     screen.print_at(label.row, label.column,
-                    normal ? label.white_at_bottom : label.black_at_bottom);
+                    white_below ? label.white_at_bottom : label.black_at_bottom);
   screen.print_at(22, 3, "-WHITE-");
   screen.print_at(22, 31, "-BLACK-");
+  // Deliberately no "LEVEL" here: after a position set-up that area stays empty until the level
+  // is changed.
 }
 
 void draw_square(Game& g, int file, int rank) {
