@@ -1,4 +1,3 @@
-*
 "     ** THE POSITION IS REFUSED **"
 *
 " The game cannot start from it, because"
@@ -16,6 +15,7 @@
 *
 " The position is lost. Answer Y below"
 " to start again, N to end."
+*
 *
 *
 *
