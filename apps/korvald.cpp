@@ -24,7 +24,6 @@ struct Options {
   std::string screenshot_path, text_path, tones_path;
   std::uint32_t seed = std::mt19937::default_seed;
   WindowOptions window;
-  DevelopmentPreset preset;
   bool help = false;
 };
 
@@ -46,9 +45,6 @@ constexpr OptionSpec OPTIONS[] = {
     {"--screenshot", "FILE.png", "headless: write the final screen as a PNG"},
     {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
     {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
-    {"--white", "computer|person", "development, until the start menu: who plays White"},
-    {"--black", "computer|person", "development, until the start menu: who plays Black"},
-    {"--level", "L", "development, until the start menu: the level 0 to 9"},
 };
 
 void print_help() {
@@ -104,21 +100,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.text_path = value;
     else if (name == "--tones")
       options.tones_path = value;
-    else if (name == "--white" || name == "--black") {
-      if (value != "computer" && value != "person") {
-        std::fprintf(stderr, "korvald: %s takes computer or person\n", spec->name);
-        return std::nullopt;
-      }
-      (name == "--white" ? options.preset.white_is_computer : options.preset.black_is_computer) =
-          value == "computer";
-    } else if (name == "--level") {
-      auto level = parse_number(value, 0, 9);
-      if (!level) {
-        std::fprintf(stderr, "korvald: --level takes a digit 0 to 9\n");
-        return std::nullopt;
-      }
-      options.preset.level = static_cast<int>(*level);
-    } else if (name == "--scale" || name == "--seed") {
+    else if (name == "--scale" || name == "--seed") {
       auto number =
           name == "--scale" ? parse_number(value, 1, 16) : parse_number(value, 0, 4294967295L);
       if (!number) {
@@ -189,7 +171,6 @@ int main(int argc, char** argv) {
   }
 
   Game game(*platform);
-  game.preset = options->preset;
   int status = 0;
   try {
     program_start(game);

@@ -8,17 +8,9 @@
 
 namespace korvald {
 
-// Stands in for the start menu until it arrives: who plays which side, and the level.
-struct DevelopmentPreset {
-  bool white_is_computer = false;
-  bool black_is_computer = false;
-  int level = 4;
-};
-
 struct Game : State {
   explicit Game(Platform& platform) : platform(platform) {}
   Platform& platform;
-  DevelopmentPreset preset;
 
   Screen& screen() { return platform.screen(); }
   // Every variable back to its start value; the platform (clock, random stream) runs on.

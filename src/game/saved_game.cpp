@@ -1,6 +1,16 @@
 #include "game/saved_game.h"
 
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "game/clocks.h"
+#include "game/data_reader.h"
 #include "game/number_format.h"
+#include "game/turn_loop.h"
+#include "moves/move_execution.h"
+#include "rules/generation.h"
+#include "rules/position.h"
 
 namespace korvald {
 namespace {
@@ -39,6 +49,173 @@ void save_game(Game& g) {
   if (g.move_number < 1 || g.move_number > HISTORY_CAPACITY) return;
   // The game prints nothing on saving; a failed write leaves the previous file untouched.
   g.platform.files().write_saved(SAVED_GAME_FILE, saved_game_text(g));
+}
+
+namespace {
+
+bool within(int value, int low, int high) { return value >= low && value <= high; }
+
+bool valid_move_code(int code) {
+  if (code < 1111 || code > 8888) return false;
+  for (int digits = code; digits > 0; digits /= 10)
+    if (!within(digits % 10, 1, 8)) return false;
+  return true;
+}
+
+// The moves resuming replays, in order: full moves 1 to N - 1, and White's move N when Black is
+// to move.
+std::vector<int> replayed_moves(const SavedGame& saved) {
+  std::vector<int> moves;
+  for (int m = 1; m < saved.move_number; ++m)
+    for (int side = WHITE; side <= BLACK; ++side) moves.push_back(saved.move_history[side][m]);
+  if (saved.side_to_move == BLACK) moves.push_back(saved.move_history[WHITE][saved.move_number]);
+  return moves;
+}
+
+// A platform that is never seen or heard: the legality check plays the record on it.
+class ScratchPlatform : public Platform {
+ public:
+  ScratchPlatform() : Platform(Files("", ""), 0) {}
+  int poll_key() override { return NO_KEY; }
+  // Nobody answers here: a prompt that waits (the game-over prompt) ends the check.
+  int poll_key_waiting() override { throw ProgramClosed{}; }
+  void sound(int, int) override {}
+
+ protected:
+  std::int64_t now_us() override { return 0; }
+};
+
+// Plays moves[index...] from layer 1 of the scratch game. A promoted pawn may have become any
+// of the four pieces, so each is tried until the rest of the record fits one of them.
+bool replays_from(Game& scratch, const std::vector<int>& moves, std::size_t index) {
+  if (index == moves.size()) return true;
+  const Side mover = index % 2 == 0 ? WHITE : BLACK;
+  scratch.side_to_move = mover;
+  scratch.ply = 2;
+  scratch.list_only = 1;
+  try {
+    generate_moves(scratch);
+  } catch (const ProgramClosed&) {
+    return false;  // no legal move at all
+  }
+  bool listed = false;
+  for (int n = 1; n <= scratch.move_count[2]; ++n)
+    listed |= scratch.move_list[2][n] == moves[index];
+  if (!listed) return false;
+
+  copy_layer_down(scratch);
+  decode_move_code(scratch, moves[index]);
+  make_move(scratch);
+  const int to_file = scratch.to_file[2], to_rank = scratch.to_rank[2];
+  const bool promoted =
+      std::abs(scratch.board[1][scratch.from_rank[2]][scratch.from_file[2]]) == PAWN &&
+      (to_rank == 1 || to_rank == 8);
+  const State before = scratch;
+  for (PieceKind kind : {QUEEN, KNIGHT, ROOK, BISHOP}) {
+    static_cast<State&>(scratch) = before;
+    if (promoted)
+      scratch.board[2][to_rank][to_file] = static_cast<i16>(mover == WHITE ? kind : -kind);
+    scratch.ply = 2;
+    // Layer 2 becomes the new game position.
+    scratch.board[1] = scratch.board[2];
+    scratch.ply = 1;
+    for (PerLayer* table :
+         {&scratch.white_king_file, &scratch.white_king_rank, &scratch.black_king_file,
+          &scratch.black_king_rank, &scratch.last_from_file, &scratch.last_from_rank,
+          &scratch.last_to_file, &scratch.last_to_rank, &scratch.white_kingside_castle_lost,
+          &scratch.white_queenside_castle_lost, &scratch.black_kingside_castle_lost,
+          &scratch.black_queenside_castle_lost})
+      (*table)[1] = (*table)[2];
+    if (replays_from(scratch, moves, index + 1)) return true;
+    if (!promoted) break;
+  }
+  return false;
+}
+
+void show_menu_note(Game& g, const char* note) {
+  std::string text = note;
+  text.resize(38, ' ');
+  g.screen().print_at(22, 2, text);
+}
+
+}  // namespace
+
+std::optional<SavedGame> parse_saved_game(const std::string& text) {
+  DataReader reader(text);
+  SavedGame saved;
+  const std::array<i16*, 7> settings = {
+      &saved.move_number,    &saved.level_depth,       &saved.level_odd,   &saved.white_is_computer,
+      &saved.monitor_choice, &saved.black_is_computer, &saved.side_to_move};
+  for (i16* setting : settings) {
+    const auto number = reader.next_number();
+    if (!number) return std::nullopt;
+    *setting = static_cast<i16>(*number);
+  }
+  if (!within(saved.move_number, 1, HISTORY_CAPACITY) || !within(saved.level_depth, 2, 6) ||
+      !within(saved.level_odd, 0, 1) || !within(saved.white_is_computer, 0, 1) ||
+      !within(saved.monitor_choice, 0, 1) || !within(saved.black_is_computer, 0, 1) ||
+      !within(saved.side_to_move, WHITE, BLACK))
+    return std::nullopt;
+
+  const int n = saved.move_number;
+  for (int i = 1; i <= n; ++i) {
+    const int sides = (i < n || saved.side_to_move == BLACK) ? 2 : 1;
+    for (int side = WHITE; side <= sides; ++side) {
+      const auto code = reader.next_number();
+      if (!code) return std::nullopt;
+      // An entry not yet played may hold 0 or a move that was taken back.
+      const bool replayed = i < n || (i == n && side == WHITE && saved.side_to_move == BLACK);
+      if (!valid_move_code(*code) && (replayed || *code != 0)) return std::nullopt;
+      saved.move_history[side][i] = static_cast<i16>(*code);
+    }
+  }
+  const auto white_clock = reader.next_string();
+  const auto black_clock = reader.next_string();
+  if (!white_clock || !black_clock || !clock_seconds(*white_clock) || !clock_seconds(*black_clock))
+    return std::nullopt;
+  saved.white_clock = *white_clock;
+  saved.black_clock = *black_clock;
+  return saved;
+}
+
+bool record_replays_legally(const SavedGame& saved) {
+  ScratchPlatform platform;
+  Game scratch(platform);
+  set_start_position(scratch);
+  // The computer's promotions need no question; the scratch game asks none.
+  scratch.white_is_computer = scratch.black_is_computer = 1;
+  return replays_from(scratch, replayed_moves(saved), 0);
+}
+
+void load_game(Game& g) {
+  const auto text = g.platform.files().read_saved(SAVED_GAME_FILE);
+  if (!text) {
+    show_menu_note(g, "There is no saved game yet.");
+    return;
+  }
+  const auto saved = parse_saved_game(*text);
+  if (!saved || !record_replays_legally(*saved)) {
+    show_menu_note(g, "The saved game cannot be used.");
+    return;
+  }
+  const int n = saved->move_number;
+  g.move_number = saved->move_number;
+  g.level_depth = saved->level_depth;
+  g.level_odd = saved->level_odd;
+  g.white_is_computer = saved->white_is_computer;
+  g.monitor_choice = saved->monitor_choice;
+  g.black_is_computer = saved->black_is_computer;
+  g.side_to_move = saved->side_to_move;
+  g.move_history = saved->move_history;
+  g.white_clock = saved->white_clock;
+  g.black_clock = saved->black_clock;
+
+  g.move_number = static_cast<i16>(n + 1);
+  g.book_active = 0;
+  replay_record(g);
+  if (g.side_to_move == BLACK) throw EnterTurnLoop{BLACK};
+  g.move_number = static_cast<i16>(n - 1);
+  throw EnterTurnLoop{WHITE};
 }
 
 }  // namespace korvald

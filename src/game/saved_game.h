@@ -2,6 +2,7 @@
 // The saved game KORVALD.GAM: the settings, the move number, the side to move, the record and
 // the two clocks. The position itself is rebuilt by replaying the record.
 
+#include <optional>
 #include <string>
 
 #include "game/game.h"
@@ -14,5 +15,25 @@ constexpr const char* SAVED_GAME_FILE = "KORVALD.GAM";
 std::string saved_game_text(const State& s);
 // Writes KORVALD.GAM, replacing the previous one only once the new one is complete.
 void save_game(Game& g);
+
+}  // namespace korvald
+
+namespace korvald {
+
+// What KORVALD.GAM holds, once read and checked.
+struct SavedGame {
+  i16 move_number = 0, level_depth = 0, level_odd = 0, white_is_computer = 0, monitor_choice = 0,
+      black_is_computer = 0, side_to_move = 0;
+  Table<Table<i16, HISTORY_CAPACITY>, 2> move_history;
+  std::string white_clock, black_clock;
+};
+
+// Reads the file's items and checks each against its range; nothing when anything is amiss.
+std::optional<SavedGame> parse_saved_game(const std::string& text);
+// True when every recorded move that resuming replays is legal in its turn.
+bool record_replays_legally(const SavedGame& saved);
+// Resumes the saved game (never returns then); returns with a note on the menu when there is
+// no usable saved game.
+void load_game(Game& g);
 
 }  // namespace korvald

@@ -1,16 +1,94 @@
 #include "game/title_menu.h"
 
-namespace korvald {
+#include "engine/opening_book.h"
+#include "game/position_setup.h"
+#include "game/saved_game.h"
+#include "game/text_screens.h"
+#include "game/turn_loop.h"
 
-// Until the start menu arrives, the development preset chooses the sides and the level (by
-// default a game between two persons at level 4, as after menu key "4").
-void title_and_menu(Game& g) {
-  g.white_is_computer = g.preset.white_is_computer ? 1 : 0;
-  g.black_is_computer = g.preset.black_is_computer ? 1 : 0;
-  g.level_odd = static_cast<i16>(g.preset.level % 2);
-  g.level_depth = static_cast<i16>((g.preset.level + 2) / 2 + 1);
+namespace korvald {
+namespace {
+
+struct CreditLine {
+  int row, column;
+  const char* text;
+};
+
+constexpr const char* TITLE = "** CHESS KORVALD **";
+constexpr CreditLine CREDITS[] = {
+    {5, 6, "A chess game in four colours"},
+    {16, 3, "Play the computer at ten levels,"},
+    {18, 3, "let it play itself, or play a friend."},
+    {19, 3, "Set up any position; save and resume."},
+    {22, 9, "Made by the KORVALD team"},
+    {23, 11, "Loading, please wait"},
+};
+
+// Waits for a key, drawing a random number after every poll: the person's timing thus varies
+// the later draws of the game.
+int await_key_drawing_randoms(Game& g) {
+  for (;;) {
+    const int key = g.platform.poll_key_waiting();
+    g.last_random = g.platform.random();
+    if (key != NO_KEY) return key;
+  }
 }
 
-void choose_level(Game&) {}
+void set_level(Game& g, int level) {
+  if (level % 2 == 1) g.level_odd = 1;
+  g.level_depth = static_cast<i16>((level + 2) / 2 + 1);
+}
+
+void ask_monitor(Game& g) {
+  g.data_file_name = "KORVALD.MON";
+  show_text_screen(g);
+  for (;;) {
+    const int key = g.platform.poll_key_waiting();
+    if (key == ESCAPE_KEY) game_over(g);
+    if (key == '1' || key == '2') {
+      g.monitor_choice = static_cast<i16>(key - 49);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void title_and_menu(Game& g) {
+  g.screen().print_at(3, 10, TITLE);
+  for (const auto& credit : CREDITS) g.screen().print_at(credit.row, credit.column, credit.text);
+  load_opening_book(g);
+
+  g.data_file_name = "KORVALD.SC1";
+  show_text_screen(g);
+  int key;
+  for (;;) {
+    key = await_key_drawing_randoms(g);
+    if (key == ESCAPE_KEY) game_over(g);
+    if (key == '5') set_up_position(g);
+    if (key == '6') load_game(g);  // returns only when there is no usable saved game
+    if (key >= '1' && key <= '4') break;
+  }
+  if (key == '1' || key == '3') g.black_is_computer = 1;
+  if (key == '2' || key == '3') g.white_is_computer = 1;
+  if (key == '4') {
+    set_level(g, key - 48);
+    return;
+  }
+  ask_monitor(g);
+  g.data_file_name = "KORVALD.LEV";
+  show_text_screen(g);
+  choose_level(g);
+}
+
+void choose_level(Game& g) {
+  int level;
+  do {
+    const int key = await_key_drawing_randoms(g);
+    if (key == ESCAPE_KEY) game_over(g);
+    level = key - 48;
+  } while (level < 0 || level > 9);
+  set_level(g, level);
+}
 
 }  // namespace korvald

@@ -1,0 +1,140 @@
+#include "game/position_setup.h"
+
+#include <string>
+
+#include "display/board_drawing.h"
+#include "game/text_screens.h"
+#include "game/title_menu.h"
+#include "game/turn_loop.h"
+#include "rules/attacks.h"
+
+namespace korvald {
+namespace {
+
+struct PieceAnswer {
+  int key;
+  PieceKind kind;
+  const char* name;
+};
+
+constexpr PieceAnswer PIECE_ANSWERS[] = {
+    {'B', BISHOP, "BISHOP"}, {'N', KNIGHT, "KNIGHT"}, {'K', KING, "KING"},
+    {'Q', QUEEN, "QUEEN"},   {'R', ROOK, "ROOK"},     {'P', PAWN, "PAWN"},
+};
+
+[[noreturn]] void refuse(Game& g) {
+  g.data_file_name = "KORVALD.SCI";
+  show_text_screen(g);
+  game_over(g);
+}
+
+int await_key(Game& g) {
+  int key;
+  do key = g.platform.poll_key_waiting();
+  while (key == NO_KEY);
+  return key;
+}
+
+// "W", "B" or the space bar, small letters taken as capitals.
+int await_colour_or_space(Game& g) {
+  for (;;) {
+    int key = await_key(g);
+    g.screen().locate(16, 15);
+    if (key == 'w') key = 'W';
+    if (key == 'b') key = 'B';
+    if (key == 'W' || key == 'B' || key == ' ') return key;
+  }
+}
+
+const PieceAnswer& await_piece(Game& g) {
+  for (;;) {
+    int key = await_key(g);
+    if (key > 96) key -= 32;
+    for (const auto& answer : PIECE_ANSWERS)
+      if (answer.key == key) return answer;
+  }
+}
+
+void ask_square(Game& g, int file, int rank) {
+  const std::string question = std::string("What's in square ") + static_cast<char>(64 + file) +
+                               "," + static_cast<char>(48 + rank) + "?";
+  g.screen().print_at(20, 3, question);
+  const int colour_key = await_colour_or_space(g);
+  g.screen().print_at(16, 15, std::string(12, ' '));
+  g.screen().locate(16, 15);
+  i16& square = g.board[1][rank][file];
+  if (colour_key == ' ') {
+    g.screen().print("OPEN SQUARE");
+    g.screen().line_end();
+    square = 0;
+    return;
+  }
+  const bool white = colour_key == 'W';
+  g.screen().print(white ? "WHITE " : "BLACK ");
+  square = white ? 1 : -1;
+  const PieceAnswer& piece = await_piece(g);
+  i16& king_file = white ? g.white_king_file[1] : g.black_king_file[1];
+  i16& king_rank = white ? g.white_king_rank[1] : g.black_king_rank[1];
+  if (piece.kind == KING && king_file != 0) refuse(g);
+  g.screen().print(piece.name);
+  g.screen().line_end();
+  if (piece.kind == KING) {
+    king_file = static_cast<i16>(file);
+    king_rank = static_cast<i16>(rank);
+  }
+  square = static_cast<i16>(square * piece.kind);
+  if (piece.kind == PAWN && (rank == 1 || rank == 8)) refuse(g);
+}
+
+}  // namespace
+
+void set_up_position(Game& g) {
+  g.position_set_up = 1;
+  g.move_number = 1;
+  g.tick_sound = 0;
+  g.ply = 1;
+  g.white_king_file[1] = 0;
+  g.black_king_file[1] = 0;
+  g.data_file_name = "KORVALD.SCP";
+  show_text_screen(g);
+  for (int file = 1; file <= 8; ++file)
+    for (int rank = 1; rank <= 8; ++rank) ask_square(g, file, rank);
+  if (g.white_king_file[1] == 0 || g.black_king_file[1] == 0) refuse(g);
+
+  g.screen().clear();
+  g.screen().print_at(4, 5, "Do you wish the computer to play");
+  g.screen().locate(6, 5);
+  g.screen().print("white (W) or black (B)?  ");
+  for (;;) {
+    const int key = await_key(g);
+    if (key == 'W' || key == 'w')
+      g.side_to_move = WHITE;
+    else if (key == 'B' || key == 'b')
+      g.side_to_move = BLACK;
+    else
+      continue;
+    break;
+  }
+  // The side that does not move first must not stand in check.
+  if (g.side_to_move == WHITE) {
+    g.probe_file = g.black_king_file[1];
+    g.probe_rank = g.black_king_rank[1];
+    count_white_attackers(g);
+  } else {
+    g.probe_file = g.white_king_file[1];
+    g.probe_rank = g.white_king_rank[1];
+    count_black_attackers(g);
+  }
+  if (g.attacker_count != 0) refuse(g);
+  g.screen().print(g.side_to_move == WHITE ? "WHITE" : "BLACK");
+  g.screen().line_end();
+  (g.side_to_move == WHITE ? g.white_is_computer : g.black_is_computer) = 1;
+
+  g.screen().print_at(10, 5, "LEVEL? (0-9)");
+  choose_level(g);
+  g.screen().clear();
+  draw_board(g);
+  throw EnterTurnLoop{static_cast<Side>(g.side_to_move)};
+}
+
+}  // namespace korvald
