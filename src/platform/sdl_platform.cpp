@@ -19,8 +19,9 @@ namespace korvald {
 
 namespace {
 
-// The window is looked after at most this often; polls in between cost one clock read.
+// The window is looked after at most this often.
 constexpr std::int64_t SERVICE_INTERVAL_US = 4'000;
+constexpr int POLLS_PER_CLOCK_READ = 16;
 constexpr std::int64_t FRAME_INTERVAL_US = 16'667;
 constexpr int WAIT_FOR_EVENT_MS = 10;
 
@@ -72,27 +73,39 @@ class SdlPlatform final : public Platform {
   SdlPlatform(Files files, std::uint32_t seed, const WindowOptions& options)
       : Platform(std::move(files), seed),
         start_(std::chrono::steady_clock::now()),
-        window_(std::make_unique<SdlWindow>(options)),
-        tones_(options.mute) {
+        window_(std::make_unique<SdlWindow>(options)) {
     SDL_StartTextInput();
     set_time_of_day(local_time_of_day());
     present(now_us());
+    // After the first frame: finding a sound device can take a while.
+    if (!options.mute) tones_.open();
   }
 
   int poll_key() override {
     if (closed_) throw ProgramClosed{};
-    const std::int64_t now = now_us();
-    if (now - last_service_us_ >= SERVICE_INTERVAL_US) service(now);
+    // The computer's search polls about a million times a second; even a clock read is too
+    // dear for every one of them.
+    if (++polls_since_clock_read_ >= POLLS_PER_CLOCK_READ) {
+      polls_since_clock_read_ = 0;
+      const std::int64_t now = now_us();
+      if (now - last_service_us_ >= SERVICE_INTERVAL_US) service(now);
+    }
     return take_key();
   }
 
   int poll_key_waiting() override {
     if (closed_) throw ProgramClosed{};
-    service(now_us());
-    if (keys_.empty() && !closed_) {
+    repaint_if_due(now_us());
+    if (keys_.empty()) {
+      // Sleeps until something happens, so an idle game leaves the processor alone.
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, WAIT_FOR_EVENT_MS)) handle(event);
-      service(now_us());
+      if (SDL_WaitEventTimeout(&event, WAIT_FOR_EVENT_MS)) {
+        handle(event);
+        take_waiting_events();
+      }
+      const std::int64_t now = now_us();
+      last_service_us_ = now;
+      repaint_if_due(now);
     }
     return take_key();
   }
@@ -132,8 +145,19 @@ class SdlPlatform final : public Platform {
   // Takes every waiting event and repaints when the screen changed and a frame is due.
   void service(std::int64_t now) {
     last_service_us_ = now;
+    SDL_PumpEvents();
+    take_waiting_events();
+    repaint_if_due(now);
+  }
+
+  // Events already fetched from the window system; one fetch serves them all.
+  void take_waiting_events() {
     SDL_Event event;
-    while (!closed_ && SDL_PollEvent(&event)) handle(event);
+    while (!closed_ && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      handle(event);
+  }
+
+  void repaint_if_due(std::int64_t now) {
     if (!window_ || closed_) return;
     if ((repaint_needed_ || window_->behind(screen())) &&
         now - last_present_us_ >= FRAME_INTERVAL_US)
@@ -184,6 +208,7 @@ class SdlPlatform final : public Platform {
   std::unique_ptr<SdlWindow> window_;
   SdlTones tones_;
   KeyQueue keys_;
+  int polls_since_clock_read_ = 0;
   std::int64_t last_service_us_ = 0;
   std::int64_t last_present_us_ = 0;
   std::int64_t tone_end_us_ = 0;

@@ -9,8 +9,8 @@ constexpr int BUFFER_SAMPLES = 512;  // about 11 ms
 
 }  // namespace
 
-SdlTones::SdlTones(bool mute) {
-  if (mute || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+void SdlTones::open() {
+  if (device_ != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec wanted{};
   wanted.freq = WANTED_SAMPLE_RATE;
   wanted.format = AUDIO_F32SYS;

@@ -13,12 +13,13 @@ namespace korvald {
 
 class SdlTones {
  public:
-  // Opens the sound device unless muted; stays silent when there is none.
-  explicit SdlTones(bool mute);
+  SdlTones() = default;
   ~SdlTones() { close(); }
   SdlTones(const SdlTones&) = delete;
   SdlTones& operator=(const SdlTones&) = delete;
 
+  // Opens the sound device; stays silent when there is none.
+  void open();
   // Queues a tone to follow the one playing.
   void play(int frequency_hz, std::int64_t duration_us);
   // Cuts off what is playing.
