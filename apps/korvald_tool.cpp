@@ -1,5 +1,6 @@
 // Command-line tool over the game's own rules engine: legal move lists and perft counts.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/search_report.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
@@ -107,8 +109,40 @@ void run_perft(const Options& options) {
   std::printf("Nodes searched: %lld\n", static_cast<long long>(total));
 }
 
+// Draws for the choice: reals in [0, 1), separated by commas.
+std::vector<float> draws_option(const std::string& text) {
+  std::vector<float> draws;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    float value = 0;
+    auto [end, error] = std::from_chars(text.data() + start, text.data() + comma, value);
+    if (error != std::errc() || end != text.data() + comma || !(value >= 0.0f && value < 1.0f))
+      throw ToolError{"--draws must be numbers from 0 to below 1, separated by commas"};
+    draws.push_back(value);
+    if (comma == text.size()) return draws;
+    start = comma + 1;
+  }
+}
+
+void run_search(const Options& options) {
+  const int level = number_option(options, "level", 0, 9);
+  std::optional<std::vector<float>> draws;
+  if (const std::string* text = find_option(options, "draws")) draws = draws_option(*text);
+  QuietPlatform platform;
+  Game g(platform);
+  set_up_position(g, options);
+  set_search_level(g, level);
+  try {
+    std::fputs(search_report(g, draws).c_str(), stdout);
+  } catch (const DrawsRunOut&) {
+    throw ToolError{"the choice needs more draws than --draws gives"};
+  }
+}
+
 constexpr std::string_view FEN_ONLY[] = {"fen"};
 constexpr std::string_view FEN_AND_DEPTH[] = {"fen", "depth"};
+constexpr std::string_view SEARCH_OPTIONS[] = {"fen", "level", "draws"};
 
 // Every subcommand: --help prints this table, the dispatch reads it.
 constexpr Command COMMANDS[] = {
@@ -117,6 +151,10 @@ constexpr Command COMMANDS[] = {
     {"perft", "[--fen FEN] --depth D",
      "move sequences of D half-moves (1 to 7) below each root move, then their sum", FEN_AND_DEPTH,
      run_perft},
+    {"search", "[--fen FEN] --level L [--draws R1,R2,...]",
+     "the computer's scores after a hand set-up: root list, narrowed list, move chosen by the "
+     "draws",
+     SEARCH_OPTIONS, run_search},
 };
 
 void print_help() {

@@ -1,13 +1,248 @@
 #include "engine/evaluation.h"
 
-namespace korvald {
+#include <array>
 
-// Placeholder until the search lands.
-void evaluate_after_white(Game& g) { g.eval_score = 0; }
-void evaluate_after_black(Game& g) { g.eval_score = 0; }
+#include "rules/attacks.h"
+#include "rules/generation.h"
+
+namespace korvald {
+namespace {
+
+constexpr int rank_bit(int rank) { return 1 << rank; }
+
+// The terms in which the two scorings differ. The side that has just moved carries the large
+// en-prise terms, the side to move the small ones and the mate test.
+struct StaticTerms {
+  // By kind, pawn (1) to queen (5); kings have none.
+  std::array<int, 6> white_en_prise;
+  std::array<int, 6> black_en_prise;
+  int white_pawn_on_seventh;  // on top of whichever base value applies
+  int black_pawn_on_second;
+  int white_king_move_limit;  // the White king off rank 1 costs 5 before this move number
+  // A Black knight or bishop: +2 on files 1 and 8 or these ranks, +1 on files 2 and 7 or these.
+  int black_minor_outer_ranks;
+  int black_minor_inner_ranks;
+  Side side_to_move;  // whose king gets the mate test
+};
+
+constexpr StaticTerms AFTER_WHITE = {
+    .white_en_prise = {0, -13, -50, -50, -180, -500},
+    .black_en_prise = {0, 3, 5, 5, 9, 11},
+    .white_pawn_on_seventh = 2,
+    .black_pawn_on_second = -3,
+    .white_king_move_limit = 10,
+    .black_minor_outer_ranks = rank_bit(8),
+    .black_minor_inner_ranks = rank_bit(1) | rank_bit(7),
+    .side_to_move = BLACK,
+};
+
+constexpr StaticTerms AFTER_BLACK = {
+    .white_en_prise = {0, -4, -6, -6, -10, -11},
+    .black_en_prise = {0, 12, 50, 50, 180, 500},
+    .white_pawn_on_seventh = 0,
+    .black_pawn_on_second = 0,
+    .white_king_move_limit = 15,
+    .black_minor_outer_ranks = rank_bit(1) | rank_bit(8),
+    .black_minor_inner_ranks = rank_bit(2) | rank_bit(7),
+    .side_to_move = WHITE,
+};
+
+constexpr int BLACK_KING_MOVE_LIMIT = 10;
+// A pawn on the a- or h-file is worth a flat 20 until this move number has passed.
+constexpr int EDGE_PAWN_MOVE_LIMIT = 15;
+constexpr int MINOR_VALUE = 150, ROOK_VALUE = 500, QUEEN_VALUE = 1500;
+
+bool pawn_counts_advance(int file, int move_number) {
+  return (file > 1 && file < 8) || move_number > EDGE_PAWN_MOVE_LIMIT;
+}
+
+// White knights and bishops lose 2 on files 1 and 8 or rank 1, and 1 on files 2 and 7 or ranks 2
+// and 8; the two conditions may both apply.
+int white_minor_edges(int file, int rank) {
+  int terms = 0;
+  if (file == 1 || file == 8 || rank == 1) terms -= 2;
+  if (file == 2 || file == 7 || rank == 2 || rank == 8) terms -= 1;
+  return terms;
+}
+
+int black_minor_edges(const StaticTerms& terms, int file, int rank) {
+  int sum = 0;
+  if (file == 1 || file == 8 || (terms.black_minor_outer_ranks & rank_bit(rank))) sum += 2;
+  if (file == 2 || file == 7 || (terms.black_minor_inner_ranks & rank_bit(rank))) sum += 1;
+  return sum;
+}
+
+// The exchange test for the piece on the probe square of layer ply.
+bool en_prise(State& s, int piece) {
+  const bool white = piece > 0;
+  const int value = white ? piece : -piece;
+  const bool pawn_or_minor = value <= BISHOP;
+
+  if (white)
+    count_black_attackers(s);
+  else
+    count_white_attackers(s);
+  if (s.attacker_count == 0) return false;
+  const int attackers = s.attacker_count;
+  int a = white ? -s.least_black_attacker : s.least_white_attacker;
+  if (pawn_or_minor && a == BISHOP) a = KNIGHT;
+  if ((value == KNIGHT || value == BISHOP) && a == PAWN) return true;
+  if (value == ROOK && a < ROOK) return true;
+  if (value == QUEEN && a < QUEEN) return true;
+
+  if (white)
+    count_white_attackers(s);
+  else
+    count_black_attackers(s);
+  if (s.attacker_count == 0) return true;
+  const int defenders = s.attacker_count;
+  int d = white ? s.least_white_attacker : -s.least_black_attacker;
+  if (pawn_or_minor && d == BISHOP) d = KNIGHT;
+
+  if (a > d) return false;
+  if (a == d && attackers <= defenders) return false;
+  return true;
+}
+
+// The king of the side to move stands on the probe square: mated or in check, from White's view.
+int mate_test(Game& g, Side king_side) {
+  if (king_side == WHITE)
+    count_black_attackers(g);
+  else
+    count_white_attackers(g);
+  if (g.attacker_count == 0) return 0;
+  const i16 kept_file = g.probe_file, kept_rank = g.probe_rank;
+  g.any_move_probe = 1;
+  search_replies(g);
+  g.any_move_probe = 0;
+  g.probe_file = kept_file;
+  g.probe_rank = kept_rank;
+  const int magnitude = g.move_count[g.ply + 1] == 0 ? MATE_SCORE : CHECK_SCORE;
+  return king_side == WHITE ? -magnitude : magnitude;
+}
+
+int piece_terms(Game& g, const StaticTerms& terms, int piece, int file, int rank) {
+  const int move_number = g.move_number;
+  int sum = 0;
+  switch (piece) {
+    case PAWN:
+      sum = pawn_counts_advance(file, move_number) ? 25 + rank : 20;
+      if (rank == 7) sum += terms.white_pawn_on_seventh;
+      break;
+    case KNIGHT:
+    case BISHOP:
+      sum = MINOR_VALUE + white_minor_edges(file, rank);
+      break;
+    case ROOK:
+      sum = ROOK_VALUE;
+      break;
+    case QUEEN:
+      sum = QUEEN_VALUE;
+      break;
+    case KING:
+      if (move_number < terms.white_king_move_limit && rank != 1) sum -= 5;
+      if (terms.side_to_move == WHITE) sum += mate_test(g, WHITE);
+      return sum;
+    case -PAWN:
+      sum = pawn_counts_advance(file, move_number) ? rank - 28 : -20;
+      if (rank == 2) sum += terms.black_pawn_on_second;
+      break;
+    case -KNIGHT:
+    case -BISHOP:
+      sum = -MINOR_VALUE + black_minor_edges(terms, file, rank);
+      break;
+    case -ROOK:
+      sum = -ROOK_VALUE;
+      break;
+    case -QUEEN:
+      sum = -QUEEN_VALUE;
+      break;
+    case -KING:
+      if (terms.side_to_move == BLACK) sum += mate_test(g, BLACK);
+      if (move_number < BLACK_KING_MOVE_LIMIT && rank != 8) sum += 5;
+      return sum;
+    default:
+      return 0;
+  }
+  if (en_prise(g, piece))
+    sum += piece > 0 ? terms.white_en_prise[piece] : terms.black_en_prise[-piece];
+  return sum;
+}
+
+// Material, advance, placement, pieces en prise and the mate test, summed over layer ply.
+void score_statically(Game& g, const StaticTerms& terms) {
+  int sum = 0;
+  for (int file = 1; file <= 8; ++file) {
+    for (int rank = 1; rank <= 8; ++rank) {
+      g.probe_file = static_cast<i16>(file);
+      g.probe_rank = static_cast<i16>(rank);
+      g.eval_piece = g.board[g.ply][rank][file];
+      if (g.eval_piece != EMPTY) sum += piece_terms(g, terms, g.eval_piece, file, rank);
+    }
+  }
+  g.eval_score = stored_score(sum);
+}
+
+// What the outer generation and evaluation on a layer still need after a deeper search.
+struct GenerationFrame {
+  i16 cand_from_file, cand_from_rank, cand_to_file, cand_to_rank;
+  i16 probe_file, probe_rank;
+  i16 eval_piece;
+};
+
+GenerationFrame save_frame(const State& s) {
+  return {s.cand_from_file, s.cand_from_rank, s.cand_to_file, s.cand_to_rank,
+          s.probe_file,     s.probe_rank,     s.eval_piece};
+}
+
+void restore_frame(State& s, const GenerationFrame& frame) {
+  s.cand_from_file = frame.cand_from_file;
+  s.cand_from_rank = frame.cand_from_rank;
+  s.cand_to_file = frame.cand_to_file;
+  s.cand_to_rank = frame.cand_to_rank;
+  s.probe_file = frame.probe_file;
+  s.probe_rank = frame.probe_rank;
+  s.eval_piece = frame.eval_piece;
+}
+
+}  // namespace
+
+void evaluate_after_white(Game& g) {
+  if (g.ply != g.level_depth) {
+    search_replies(g);
+    g.eval_score = g.reply_min;  // Black answers with the reply worst for White
+    return;
+  }
+  score_statically(g, AFTER_WHITE);
+}
+
+void evaluate_after_black(Game& g) {
+  if (g.ply != g.level_depth) {
+    search_replies(g);
+    g.eval_score = g.reply_max;
+    return;
+  }
+  score_statically(g, AFTER_BLACK);
+}
+
 void search_replies(Game& g) {
-  g.reply_max = -32000;
-  g.reply_min = 32000;
+  // The frame lives on the stack of this call, one per layer in use.
+  const GenerationFrame frame = save_frame(g);
+  ++g.ply;
+  generate_moves(g);
+  g.ply_side = static_cast<i16>(3 - g.ply_side);
+  --g.ply;
+  restore_frame(g, frame);
+
+  // Mate and stalemate alike score the full amount for the side that has just moved.
+  g.reply_max = -NO_REPLY_SCORE;
+  g.reply_min = NO_REPLY_SCORE;
+  const int replies = g.move_count[g.ply + 1];
+  for (int n = 1; n <= replies; ++n) {
+    const i16 score = g.move_score[g.ply + 1][n];
+    if (score > g.reply_max) g.reply_max = score;
+    if (score < g.reply_min) g.reply_min = score;
+  }
 }
 
 }  // namespace korvald

@@ -6,8 +6,27 @@
 
 namespace korvald {
 
+// Scores are kept within this bound: a hand set-up with many queens could otherwise leave the
+// 16-bit range, and the choice of move relies on every score lying inside +-32700.
+constexpr int SCORE_LIMIT = 32000;
+// What a layer above the depth limit scores when the side to move has no legal move at all.
+constexpr int NO_REPLY_SCORE = 32000;
+constexpr int MATE_SCORE = 15000;
+constexpr int CHECK_SCORE = 4;
+
+// eval_score for the position on layer ply after a White move (Black to move).
 void evaluate_after_white(Game& g);
+// eval_score for the position on layer ply after a Black move (White to move).
 void evaluate_after_black(Game& g);
+// Lists and scores the replies on layer ply + 1 and sets reply_max and reply_min; leaves ply,
+// ply_side, the candidate, the probe square and eval_piece as they were.
 void search_replies(Game& g);
+
+// The score as stored: an int sum saturated to +-SCORE_LIMIT.
+constexpr i16 stored_score(int sum) {
+  return static_cast<i16>(sum > SCORE_LIMIT    ? SCORE_LIMIT
+                          : sum < -SCORE_LIMIT ? -SCORE_LIMIT
+                                               : sum);
+}
 
 }  // namespace korvald

@@ -1,9 +1,145 @@
 #include "engine/opening_book.h"
 
-namespace korvald {
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
-// Placeholder until the opening book lands.
-void load_opening_book(Game&) {}
-void book_reply(Game& g) { g.book_active = 0; }
+#include "rules/position.h"
+
+namespace korvald {
+namespace {
+
+constexpr int KING_PAWN_OPENING = 5254;
+constexpr float KING_PAWN_BOOK_SWITCH_DRAW = 0.7f;
+// Keeps the last reply of a node from ever being out of reach of a draw just below 1, at the
+// price of making it slightly less likely than the others.
+constexpr float REPLY_SCALE = 0.999f;
+
+// The numbers of a book file in order. A number ends at a comma, a blank or a line end; blanks
+// and line ends before it are skipped, and blanks and one comma after it.
+class NumberReader {
+ public:
+  explicit NumberReader(std::string_view text) : text_(text) {}
+
+  i16 next() {
+    while (pos_ < text_.size() && is_blank_or_line_end(text_[pos_])) ++pos_;
+    if (pos_ == text_.size()) throw DataFileError{"Input past end"};
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && text_[pos_] != ',' && !is_blank_or_line_end(text_[pos_])) ++pos_;
+    std::string_view word = text_.substr(start, pos_ - start);
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+    return parse(word);
+  }
+
+ private:
+  static bool is_blank_or_line_end(char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+  static i16 parse(std::string_view word) {
+    if (word.starts_with('+')) word.remove_prefix(1);
+    i16 value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size())
+      throw DataFileError{"Bad number"};
+    return value;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+bool is_record(int index) { return index >= 1 && index <= BOOK_CAPACITY; }
+
+// The entries of node p as the first record and the count, when they all lie in the book.
+struct NodeEntries {
+  int first, count;
+};
+std::optional<NodeEntries> node_entries(const State& s, int node) {
+  if (!is_record(node)) return std::nullopt;
+  const int first = s.book_value[node], count = s.book_link[node];
+  if (count < 1 || !is_record(first) || !is_record(first + count - 1)) return std::nullopt;
+  return NodeEntries{first, count};
+}
+
+bool is_move_code(int code) {
+  if (code < 1111 || code > 8888) return false;
+  for (int digits = code; digits > 0; digits /= 10)
+    if (digits % 10 < 1 || digits % 10 > 8) return false;
+  return true;
+}
+
+// At Black's first move the book is chosen by White's first move and one draw.
+void choose_book_file(Game& g, int white_move, const DrawRandom& draw) {
+  const float r = draw();
+  g.last_random = r;
+  if (white_move != KING_PAWN_OPENING) {
+    g.data_file_name = OTHER_OPENINGS_BOOK_FILE;
+    load_opening_book(g);
+  } else if (r >= KING_PAWN_BOOK_SWITCH_DRAW) {
+    g.data_file_name = KING_PAWN_BOOK_FILE;
+    load_opening_book(g);
+  }
+}
+
+// The last entry of the node that expects White's move, or 0.
+int find_white_move(const State& s, const NodeEntries& node, int white_move) {
+  int found = 0;
+  for (int i = node.first; i < node.first + node.count; ++i)
+    if (s.book_value[i] == white_move) found = i;
+  return found;
+}
+
+bool leave_book(State& s) {
+  s.book_active = 0;
+  return false;
+}
+
+}  // namespace
+
+void load_opening_book(Game& g) {
+  const std::optional<std::string> text = g.platform.files().read_data(g.data_file_name);
+  if (!text) throw DataFileError{"File not found"};
+  NumberReader numbers(*text);
+  Table<i16, BOOK_CAPACITY> values, links;
+  for (int i = 1; i <= BOOK_CAPACITY; ++i) {
+    values[i] = numbers.next();
+    links[i] = numbers.next();
+  }
+  g.book_value = values;
+  g.book_link = links;
+}
+
+bool book_reply(Game& g) { return book_reply(g, platform_draws(g)); }
+
+bool book_reply(Game& g, const DrawRandom& draw) {
+  const int white_move = encode_move_code(g.last_from_file[1], g.last_from_rank[1],
+                                          g.last_to_file[1], g.last_to_rank[1]);
+  if (g.move_number == 1) choose_book_file(g, white_move, draw);
+
+  // A place that points outside the book ends it, as a line that runs out does.
+  const auto expected = node_entries(g, g.book_node);
+  if (!expected) return leave_book(g);
+  const int found = find_white_move(g, *expected, white_move);
+  if (found == 0) return leave_book(g);
+  const auto replies = node_entries(g, g.book_link[found]);
+  if (!replies) return leave_book(g);
+
+  const float r = draw();
+  // In single precision: r times n first, then the scale.
+  int k = static_cast<int>(std::floor(r * static_cast<float>(replies->count) * REPLY_SCALE));
+  if (k > replies->count - 1) k = replies->count - 1;
+  if (k < 0) k = 0;
+  const int reply = replies->first + k;
+  if (!is_move_code(g.book_value[reply])) return leave_book(g);
+
+  // A reply without a following node is the last book move and is still played.
+  if (g.book_link[reply] == 0) g.book_active = 0;
+  g.book_node = g.book_link[reply];
+  g.ply = 1;
+  decode_move_code(g, g.book_value[reply]);
+  return true;
+}
 
 }  // namespace korvald

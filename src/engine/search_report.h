@@ -1,0 +1,24 @@
+#pragma once
+// The computer's view of a position, step by step, as the command-line tool shows it: the scored
+// root list, the list after narrowing and re-search, and the move a list of draws chooses.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+
+namespace korvald {
+
+// The choice needed more draws than were given.
+struct DrawsRunOut {};
+
+// Sets level_depth and level_odd from a level digit 0 to 9.
+void set_search_level(State& s, int level);
+
+// Scores layer 1 for side_to_move as after a hand set-up (no fixed first move, no book).
+// Lines: "root N" and N "<code> <score>", "narrowed M" and M more, then "chosen <code>" when
+// draws are given; "root 0" and "game_over" when there is no legal move.
+std::string search_report(Game& g, const std::optional<std::vector<float>>& draws);
+
+}  // namespace korvald
