@@ -1,0 +1,260 @@
+// The program from its start: title, menu, questions, set-up and resuming, on the headless keys.
+
+#include <gtest/gtest.h>
+
+#include "game/saved_game.h"
+#include "game/turn_loop.h"
+#include "test_support.h"
+
+namespace korvald {
+namespace {
+
+using testing::fresh_temp_dir;
+
+enum class Ending { KEYS_RAN_OUT, END };
+
+struct Session : testing::HeadlessGame {
+  explicit Session(const std::string& keys, std::filesystem::path save_dir = fresh_temp_dir("menu"))
+      : HeadlessGame(keys, 5489, std::move(save_dir)) {
+    try {
+      program_start(game);
+      ending = Ending::END;
+    } catch (const ProgramClosed&) {
+    }
+  }
+  bool shows(int row, const std::string& text) {
+    return this->row(row).find(text) != std::string::npos;
+  }
+  int at(const char* square) { return game.board[1][square[1] - '0'][square[0] - 'a' + 1]; }
+  Ending ending = Ending::KEYS_RAN_OUT;
+};
+
+const std::string PROMPT = ">GAME OVER<   Like another? (Y or N)";
+
+TEST(StartMenu, ShowsTheMenuAndIgnoresOtherKeys) {
+  Session r("07a{wait 1}");
+  EXPECT_TRUE(r.shows(1, "START MENU"));
+  EXPECT_TRUE(r.shows(9, "5    Set up a position"));
+}
+
+TEST(StartMenu, TwoPersonsGoStraightToTheBoardAtLevelFour) {
+  Session r("4{wait 5}");
+  EXPECT_TRUE(r.shows(2, "LEVEL"));
+  EXPECT_EQ(r.row(3).substr(36, 3), " 4 ");
+  EXPECT_EQ(r.game.white_is_computer, 0);
+  EXPECT_EQ(r.game.black_is_computer, 0);
+  EXPECT_EQ(r.game.monitor_choice, 0);
+  EXPECT_TRUE(r.shows(23, "WHITE'S MOVE"));
+}
+
+struct SidesCase {
+  const char* keys;
+  int white_is_computer, black_is_computer, monitor_choice, level_depth, level_odd;
+  const char* level_shown;
+};
+
+class MenuSides : public ::testing::TestWithParam<SidesCase> {};
+
+TEST_P(MenuSides, AskMonitorAndLevelWhenTheComputerPlays) {
+  const SidesCase c = GetParam();
+  Session r(c.keys);
+  EXPECT_EQ(r.game.white_is_computer, c.white_is_computer);
+  EXPECT_EQ(r.game.black_is_computer, c.black_is_computer);
+  EXPECT_EQ(r.game.monitor_choice, c.monitor_choice);
+  EXPECT_EQ(r.game.level_depth, c.level_depth);
+  EXPECT_EQ(r.game.level_odd, c.level_odd);
+  EXPECT_EQ(r.row(3).substr(36, 3), c.level_shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuSides,
+    ::testing::Values(
+        // Letters and other digits are ignored at the monitor and the level questions.
+        SidesCase{"1x31y.0{wait 5}", 0, 1, 0, 2, 0, " 0 "},
+        SidesCase{"22b9{wait 5}", 1, 0, 1, 6, 1, " 9 "},
+        SidesCase{"315{wait 1}", 1, 1, 0, 4, 1, " 5 "}));
+
+TEST(StartMenu, EscapeAtEachWaitShowsThePromptOverTheScreen) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{esc}n", "START MENU"}, {"1{esc}n", "YOUR MONITOR"}, {"11{esc}n", "PLAYING LEVEL"}};
+  for (const auto& [keys, title] : cases) {
+    Session r(keys);
+    EXPECT_EQ(r.ending, Ending::END) << keys;
+    EXPECT_TRUE(r.shows(22, PROMPT)) << keys;
+    EXPECT_TRUE(r.shows(1, title)) << keys;
+  }
+}
+
+TEST(StartMenu, AnswerYesStartsAgainFromTheTitle) {
+  Session r("{esc}y{wait 1}");
+  EXPECT_EQ(r.ending, Ending::KEYS_RAN_OUT);
+  EXPECT_TRUE(r.shows(1, "START MENU"));
+  EXPECT_FALSE(r.shows(22, PROMPT));
+}
+
+// Set-up answers for every square, file by file from A1: the named squares get their piece.
+std::string set_up_keys(std::initializer_list<std::pair<const char*, const char*>> pieces) {
+  std::string keys = "5";
+  for (char file = 'a'; file <= 'h'; ++file)
+    for (char rank = '1'; rank <= '8'; ++rank) {
+      std::string answer = " ";
+      for (const auto& [square, piece] : pieces)
+        if (square[0] == file && square[1] == rank) answer = piece;
+      keys += answer;
+    }
+  return keys;
+}
+
+TEST(PositionSetUp, RefusesSixtyFourOpenSquares) {
+  Session r(set_up_keys({}) + "n");
+  EXPECT_EQ(r.ending, Ending::END);
+  EXPECT_TRUE(r.shows(22, PROMPT));
+  EXPECT_TRUE(r.shows(1, "THE POSITION IS REFUSED"));
+}
+
+TEST(PositionSetUp, RefusesASecondKingAtOnce) {
+  Session r("5WK WK{wait 1}");
+  EXPECT_TRUE(r.shows(22, PROMPT));
+  Session lower("5wk  wkn");
+  EXPECT_EQ(lower.ending, Ending::END);
+}
+
+TEST(PositionSetUp, RefusesAPawnOnTheLastRank) {
+  Session r("5       wp{wait 1}");  // the eighth square asked is A8
+  EXPECT_TRUE(r.shows(22, PROMPT));
+}
+
+TEST(PositionSetUp, AsksEachSquareAndEchoesTheAnswer) {
+  Session r("5bq{wait 1}");
+  EXPECT_TRUE(r.shows(20, "What's in square A,2?"));
+  EXPECT_TRUE(r.shows(16, "BLACK QUEEN"));
+  EXPECT_EQ(r.game.board[1][1][1], -QUEEN);
+}
+
+TEST(PositionSetUp, RefusesWhenTheSideNotMovingFirstIsInCheck) {
+  // White king a1, White rook e2, Black king e8: Black stands in check.
+  const std::string keys = set_up_keys({{"a1", "wk"}, {"e2", "wr"}, {"e8", "bk"}});
+  Session refused(keys + "wn");
+  EXPECT_EQ(refused.ending, Ending::END);
+  EXPECT_TRUE(refused.shows(22, PROMPT));
+}
+
+TEST(PositionSetUp, ComputerAsBlackMovesOutOfCheck) {
+  const std::string keys = set_up_keys({{"a1", "wk"}, {"e2", "wr"}, {"e8", "bk"}});
+  Session r(keys + "b0{wait 8}");
+  EXPECT_EQ(r.game.position_set_up, 1);
+  EXPECT_EQ(r.game.black_is_computer, 1);
+  EXPECT_EQ(r.game.white_is_computer, 0);
+  EXPECT_EQ(r.game.tick_sound, 0);
+  EXPECT_NE(r.at("e8"), -KING);  // it had to move
+  EXPECT_EQ(r.game.move_number, 2);
+  EXPECT_TRUE(r.shows(23, "WHITE'S MOVE"));
+  EXPECT_FALSE(r.shows(2, "LEVEL"));
+}
+
+TEST(PositionSetUp, ComputerAsWhiteNumbersItsFirstMoveTwo) {
+  const std::string keys = set_up_keys({{"a1", "wk"}, {"e2", "wr"}, {"d8", "bk"}, {"h8", "bq"}});
+  Session r(keys + "W1{wait 8}");
+  EXPECT_EQ(r.game.white_is_computer, 1);
+  EXPECT_EQ(r.game.move_number, 2);
+  EXPECT_EQ(r.row(18).substr(34, 3), " 2 ");
+  EXPECT_TRUE(r.shows(23, "BLACK'S MOVE"));
+}
+
+// Saving at a person's move, then resuming in a new run of the program.
+TEST(SavedGameResume, AtWhitesMove) {
+  const auto save_dir = fresh_temp_dir("resume-white");
+  Session first(
+      "4{wait 4}e2e4{wait 1}e7e5{wait 1}g1f3{wait 1}b8c6{wait 1}d2d4{wait 1}d7d6{wait 1}m{wait 1}",
+      save_dir);
+  Session resumed("6{wait 6}", save_dir);
+  EXPECT_EQ(resumed.game.move_number, 4);
+  EXPECT_EQ(resumed.game.side_to_move, WHITE);
+  EXPECT_EQ(resumed.row(18).substr(34, 3), " 4 ");
+  EXPECT_EQ(resumed.game.board[1], first.game.board[1]);
+  EXPECT_EQ(resumed.game.book_active, 0);
+}
+
+TEST(SavedGameResume, AtBlacksMove) {
+  const auto save_dir = fresh_temp_dir("resume-black");
+  Session first("4{wait 4}e2e4{wait 1}e7e5{wait 1}g1f3{wait 1}b8c6{wait 1}d2d4{wait 1}m{wait 1}",
+                save_dir);
+  Session resumed("6{wait 6}", save_dir);
+  EXPECT_EQ(resumed.game.move_number, 3);
+  EXPECT_EQ(resumed.game.side_to_move, BLACK);
+  EXPECT_EQ(resumed.game.board[1], first.game.board[1]);
+  EXPECT_EQ(resumed.at("d4"), PAWN);
+  EXPECT_TRUE(resumed.shows(23, "BLACK'S MOVE"));
+
+  // Black's move 3, then White's turn shows move 4.
+  Session played("6{wait 6}d7d6{wait 1}", save_dir);
+  EXPECT_EQ(played.game.move_number, 4);
+  EXPECT_EQ(played.row(18).substr(34, 3), " 4 ");
+}
+
+TEST(SavedGameResume, ClocksContinueFromTheFile) {
+  const auto save_dir = fresh_temp_dir("resume-clock");
+  State s;
+  s.move_number = 1;
+  s.level_depth = 4;
+  s.white_clock = "00:05:00";
+  s.black_clock = "00:00:09";
+  Files(KORVALD_DATA_DIR, save_dir).write_saved(SAVED_GAME_FILE, saved_game_text(s));
+  Session r("6{wait 8}", save_dir);
+  EXPECT_EQ(r.game.move_number, 1);
+  EXPECT_EQ(r.game.black_clock, "00:00:09");
+  EXPECT_GE(r.game.white_clock, "00:05:01");
+  EXPECT_LT(r.game.white_clock, "00:06:00");
+}
+
+struct UnusableCase {
+  const char* name;
+  const char* content;  // nullptr: no file at all
+  const char* note;
+};
+
+class UnusableSave : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(UnusableSave, ShowsANoteAndTheMenuWaitsOn) {
+  const auto save_dir = fresh_temp_dir("unusable");
+  if (GetParam().content)
+    Files(KORVALD_DATA_DIR, save_dir).write_saved(SAVED_GAME_FILE, GetParam().content);
+  Session r("6{wait 1}4{wait 5}", save_dir);
+  EXPECT_EQ(r.game.move_number, 1);  // the menu took "4" afterwards
+  EXPECT_EQ(r.game.move_history[1][1], 0);
+
+  Session waiting("6{wait 1}", save_dir);
+  EXPECT_TRUE(waiting.shows(22, GetParam().note));
+  EXPECT_TRUE(waiting.shows(1, "START MENU"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableSave,
+    ::testing::Values(
+        UnusableCase{"absent", nullptr, "no saved game"},
+        UnusableCase{"empty", "", "cannot be used"},
+        UnusableCase{"truncated", " 2             4             0             0   ",
+                     "cannot be used"},
+        UnusableCase{"move number out of range",
+                     " 301           4             0             0             0             0     "
+                     "        1 \r\n\"00:00:00\",\"00:00:00\"\r\n",
+                     "cannot be used"},
+        UnusableCase{"illegal move",
+                     " 2             4             0             0             0             0     "
+                     "        1 \r\n"
+                     " 5255          5755 \r\n 0 \r\n\"00:00:00\",\"00:00:00\"\r\n",
+                     "cannot be used"},
+        UnusableCase{"bad clock",
+                     " 2             4             0             0             0             0     "
+                     "        1 \r\n"
+                     " 5254          5755 \r\n 0 \r\n\"00:00:00\",\"25:00:00\"\r\n",
+                     "cannot be used"}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace korvald
