@@ -39,21 +39,20 @@ void perft_from(benchmark::State& state, const char* fen) {
 void BM_PerftStart(benchmark::State& state) { perft_from(state, START); }
 void BM_PerftMiddlegame(benchmark::State& state) { perft_from(state, MIDDLEGAME); }
 
-// One pass each, repeated: the median of the repetitions is the figure to quote.
+// One pass each, repeated: the median of the repetitions is the figure to quote. Rates are per
+// CPU second, which a shared machine disturbs less than wall-clock time.
 BENCHMARK(BM_PerftStart)
     ->Arg(5)
     ->Arg(6)
     ->Iterations(1)
     ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerftMiddlegame)
     ->Arg(5)
     ->Arg(6)
     ->Iterations(1)
     ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
