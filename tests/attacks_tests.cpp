@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "rules/attacks.h"
+
+namespace korvald {
+namespace {
+
+// Pieces as "Ra1 qh8": the letter (upper case White) and the square.
+void place(State& s, const std::string& pieces) {
+  std::istringstream words(pieces);
+  std::string word;
+  while (words >> word) {
+    static const std::string KINDS = "pnbrqk";
+    const char letter = word[0];
+    const bool white = letter >= 'A' && letter <= 'Z';
+    const int kind =
+        static_cast<int>(KINDS.find(static_cast<char>(white ? letter + 32 : letter))) + 1;
+    s.board[s.ply][word[2] - '0'][word[1] - 'a' + 1] = static_cast<i16>(white ? kind : -kind);
+  }
+}
+
+struct AttackCase {
+  const char* name;
+  const char* pieces;
+  const char* probe;  // the square examined
+  Side attackers;     // whose pieces are counted
+  int count;
+  int least;  // least_white_attacker or least_black_attacker
+};
+
+class AttackCount : public ::testing::TestWithParam<AttackCase> {};
+
+TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
+  const AttackCase& c = GetParam();
+  State s;
+  s.ply = 3;  // any layer: the tests look only at layer ply
+  place(s, c.pieces);
+  s.probe_file = static_cast<i16>(c.probe[0] - 'a' + 1);
+  s.probe_rank = static_cast<i16>(c.probe[1] - '0');
+  s.least_white_attacker = 99;
+  s.least_black_attacker = 99;
+  if (c.attackers == WHITE) {
+    count_white_attackers(s);
+    EXPECT_EQ(s.least_white_attacker, c.least);
+    EXPECT_EQ(s.least_black_attacker, 99) << "the other colour's result must stay";
+  } else {
+    count_black_attackers(s);
+    EXPECT_EQ(s.least_black_attacker, c.least);
+    EXPECT_EQ(s.least_white_attacker, 99) << "the other colour's result must stay";
+  }
+  EXPECT_EQ(s.attacker_count, c.count);
+}
+
+constexpr AttackCase ATTACK_CASES[] = {
+    {"EmptyBoardWhite", "", "d4", WHITE, 0, 7},
+    {"EmptyBoardBlack", "", "d4", BLACK, 0, -7},
+    {"WhitePawnRight", "Pd3", "e4", WHITE, 1, 1},
+    {"WhitePawnLeft", "Pd3", "c4", WHITE, 1, 1},
+    {"WhitePawnNotAhead", "Pd3", "d4", WHITE, 0, 7},
+    {"WhitePawnNotBackward", "Pd3", "e2", WHITE, 0, 7},
+    {"BlackPawnDownward", "pd6", "e5", BLACK, 1, -1},
+    {"BlackPawnNotBackward", "pd6", "e7", BLACK, 0, -7},
+    {"RookQueenBattery", "Ra1 Qa2", "a5", WHITE, 2, 4},
+    {"EnemyPieceBlocksFile", "Ra1 Qa2 pa3", "a5", WHITE, 0, 7},
+    {"RookBehindAdjacentKing", "Ke4 Re2", "e5", WHITE, 2, 4},
+    {"KingTwoAwayBlocksRook", "Ke3 Re2", "e5", WHITE, 0, 7},
+    {"KnightAndFarQueen", "Nb1 Qh8", "c3", WHITE, 2, 2},
+    {"BishopBehindPawn", "Pd3 Bc2", "e4", WHITE, 2, 1},
+    {"PawnAboveBlocksBishop", "Pe5 Bf6", "d4", WHITE, 0, 7},
+    {"PawnTwoAwayBlocks", "Pc2", "e4", WHITE, 0, 7},
+    {"OwnKnightBlocksBishop", "Bc1 Nd2", "e3", WHITE, 0, 7},
+    {"RookOnDiagonalBlocks", "Rd2 Qc1", "e3", WHITE, 0, 7},
+    {"BishopOnFileBlocks", "Bd2 Qd1", "d4", WHITE, 0, 7},
+    {"KingOnlyNextDoor", "Kc3", "e5", WHITE, 0, 7},
+    {"KingDiagonallyAdjacent", "Kd4", "e5", WHITE, 1, 6},
+    {"BlackBishopBehindPawn", "pe5 bf6", "d4", BLACK, 2, -1},
+    {"BlackKingRookBattery", "ke5 re7", "e4", BLACK, 2, -4},
+    {"BlackPawnAndRankQueen", "pd5 qh4", "e4", BLACK, 2, -1},
+    {"BlackKnightsAndQueen", "nb5 nf5 qa7", "d4", BLACK, 3, -2},
+    {"CornerA1", "Qb2 Nb3 Rh1 Ba8", "a1", WHITE, 3, 2},
+    {"CornerH8Black", "qa1 nf7 ra8 rh1", "h8", BLACK, 4, -2},
+    {"AllDirectionsWhite", "Nc2 Nb5 Qa1 Bh8 Ra4 Rh4 Qd8 Pc3 Ke5", "d4", WHITE, 9, 1},
+    {"WhitePiecesDoNotCountForBlack", "Qd1 Rd8 Nc2", "d4", BLACK, 0, -7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AttackCount, ::testing::ValuesIn(ATTACK_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every probe square, the board edges and corners included, on a full board: only squares on
+// the board are looked at (the table bounds checks fire otherwise) and the board is unchanged.
+TEST(AttackCount, SweepsEverySquareWithoutTouchingTheBoard) {
+  State s;
+  s.ply = 1;
+  place(s,
+        "Ra1 Nb1 Bc1 Qd1 Ke1 Bf1 Ng1 Rh1 Pa2 Pb2 Pc2 Pd2 Pe2 Pf2 Pg2 Ph2 "
+        "ra8 nb8 bc8 qd8 ke8 bf8 ng8 rh8 pa7 pb7 pc7 pd7 pe7 pf7 pg7 ph7");
+  const BoardLayer before = s.board[1];
+  for (int file = 1; file <= 8; ++file) {
+    for (int rank = 1; rank <= 8; ++rank) {
+      s.probe_file = static_cast<i16>(file);
+      s.probe_rank = static_cast<i16>(rank);
+      count_white_attackers(s);
+      const int white = s.attacker_count;
+      count_black_attackers(s);
+      const int black = s.attacker_count;
+      // Rank 3 is covered by White's pawns and pieces only, rank 6 by Black's only.
+      if (rank == 3) {
+        EXPECT_GT(white, 0) << file;
+        EXPECT_EQ(black, 0) << file;
+      }
+      if (rank == 6) {
+        EXPECT_EQ(white, 0) << file;
+        EXPECT_GT(black, 0) << file;
+      }
+    }
+  }
+  EXPECT_EQ(s.board[1], before);
+}
+
+}  // namespace
+}  // namespace korvald

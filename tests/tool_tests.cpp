@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  int status;
+  std::string out;  // stdout, or stderr when asked for
+};
+
+// Runs korvald-tool with the given arguments (already quoted for the shell).
+ToolRun run_tool(const std::string& arguments, bool want_stderr = false) {
+  const std::string command = std::string("'") + KORVALD_TOOL_PATH + "' " + arguments +
+                              (want_stderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::string out;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(Tool, ListsTheStartMovesInGenerationOrder) {
+  const ToolRun run = run_tool("moves");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "1213\n1214\n2113\n2133\n2223\n2224\n3233\n3234\n4243\n4244\n"
+            "5253\n5254\n6263\n6264\n7163\n7183\n7273\n7274\n8283\n8284\n");
+}
+
+TEST(Tool, ListsTheMovesOfAFenPosition) {
+  const ToolRun run = run_tool("moves --fen '4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "5141\n5142\n5152\n5161\n5162\n5556\n5546\n");
+}
+
+TEST(Tool, PerftDividesByRootMove) {
+  const ToolRun run = run_tool("perft --depth 2");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.substr(0, 20), "1213: 20\n1214: 20\n21");
+  EXPECT_TRUE(run.out.ends_with("8284: 20\nNodes searched: 400\n")) << run.out;
+}
+
+TEST(Tool, PerftOfAFenPositionCountsAPromotionOnce) {
+  const ToolRun run = run_tool("perft --fen '4k3/P7/8/8/8/8/8/4K3 w - - 0 1' --depth 1");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "1718: 1\n5141: 1\n5142: 1\n5152: 1\n5161: 1\n5162: 1\nNodes searched: 6\n");
+}
+
+TEST(Tool, NoLegalMoveAtTheRoot) {
+  const std::string mate = "--fen 'k7/1Q6/1K6/8/8/8/8/8 b - - 0 1'";
+  ToolRun run = run_tool("moves " + mate);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  run = run_tool("perft " + mate + " --depth 3");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "Nodes searched: 0\n");
+}
+
+TEST(Tool, HelpListsEveryCommand) {
+  const ToolRun run = run_tool("--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("moves [--fen FEN]"), std::string::npos);
+  EXPECT_NE(run.out.find("perft [--fen FEN] --depth D"), std::string::npos);
+}
+
+struct ErrorCase {
+  const char* arguments;
+  const char* message;
+};
+
+class ToolErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ToolErrors, OneLineOnStderrAndStatus2) {
+  const ToolRun run = run_tool(GetParam().arguments, true);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, std::string("korvald-tool: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolErrors,
+    ::testing::Values(ErrorCase{"", "no command given (try --help)"},
+                      ErrorCase{"fly", "unknown command 'fly' (try --help)"},
+                      ErrorCase{"perft", "--depth is required"},
+                      ErrorCase{"perft --depth 8", "--depth must be a number from 1 to 7"},
+                      ErrorCase{"perft --depth x", "--depth must be a number from 1 to 7"},
+                      ErrorCase{"perft --depth", "option '--depth' needs a value"},
+                      ErrorCase{"moves --depth 3", "moves has no option '--depth'"},
+                      ErrorCase{"moves extra", "unexpected argument 'extra'"},
+                      ErrorCase{"moves --fen a --fen b", "option '--fen' given twice"},
+                      ErrorCase{"moves --fen '8/8/8/8/8/8/8/4K3 w - - 0 1'", "missing Black king"},
+                      ErrorCase{"perft --fen 'nonsense' --depth 1",
+                                "malformed FEN: expected 4 to 6 fields, found 1"}));
+
+}  // namespace
