@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -293,6 +296,76 @@ TEST(SelfPlay, FortyFullMovesAtLevelZero) {
     ASSERT_TRUE(played_legally(black_legal, BLACK)) << "Black's move " << move;
   }
   EXPECT_GE(book_moves, 1);
+}
+
+std::vector<float> zeros_with(int size, int index, float value) {
+  std::vector<float> draws(size, 0.0f);
+  draws[index - 1] = value;
+  return draws;
+}
+
+TEST(SearchReport, ShowsRootListNarrowedListAndChoice) {
+  GameOnTable table;
+  testing::set_fen(table.g, START);
+  set_search_level(table.g, 0);
+  // 2133 and 7163 share the best score 39; the draw at entry 15 decides between them.
+  const std::string report = search_report(table.g, zeros_with(20, 15, 0.75f));
+  EXPECT_TRUE(report.starts_with("root 20\n1213 36\n1214 36\n2113 37\n2133 39\n")) << report;
+  EXPECT_NE(report.find("8284 36\nnarrowed 20\n1213 36\n"), std::string::npos) << report;
+  EXPECT_TRUE(report.ends_with("8284 36\nchosen 7163\n")) << report;
+  EXPECT_EQ(table.g.position_set_up, 1);
+
+  GameOnTable again;
+  testing::set_fen(again.g, START);
+  set_search_level(again.g, 0);
+  EXPECT_TRUE(search_report(again.g, zeros_with(20, 15, 0.74f)).ends_with("chosen 2133\n"));
+}
+
+TEST(SearchReport, NarrowedListAfterReSearch) {
+  GameOnTable table;
+  testing::set_fen(table.g, START);
+  set_search_level(table.g, 1);
+  const std::string report = search_report(table.g, std::nullopt);
+  EXPECT_TRUE(report.ends_with("narrowed 3\n2133 36\n7163 36\n2224 31\n")) << report;
+}
+
+TEST(SearchReport, NeedsADrawForEveryEntry) {
+  GameOnTable table;
+  testing::set_fen(table.g, START);
+  set_search_level(table.g, 0);
+  EXPECT_THROW(search_report(table.g, std::vector<float>(19, 0.0f)), DrawsRunOut);
+}
+
+TEST(SearchReport, NoLegalMoveEndsTheGame) {
+  GameOnTable table;
+  testing::set_fen(table.g, "7k/5Q2/8/8/8/8/8/K7 b - - 0 20");
+  set_search_level(table.g, 3);
+  EXPECT_EQ(search_report(table.g, std::vector<float>{0.5f}), "root 0\ngame_over\n");
+}
+
+// The tool's exit status and the last line of its report.
+std::pair<int, std::string> run_search_tool(const std::string& arguments) {
+  const std::string command =
+      std::string("'") + KORVALD_TOOL_PATH + "' search " + arguments + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::string out;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  const std::size_t last = out.rfind('\n', out.size() >= 2 ? out.size() - 2 : 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          last == std::string::npos ? out : out.substr(last + 1)};
+}
+
+TEST(SearchTool, ChoosesWithTheGivenDrawsOrRefuses) {
+  const std::string fen = "--fen '4k1r1/8/8/8/P7/8/r7/7K w - - 0 30'";
+  EXPECT_EQ(run_search_tool(fen + " --level 2 --draws 0.3"),
+            std::pair(0, std::string("chosen 1415\n")));
+  EXPECT_EQ(run_search_tool(fen + " --level 2 --draws 0.3,0.9").first, 0);
+  EXPECT_EQ(run_search_tool("--level 0 --draws 0.1,0.2").first, 2);
+  EXPECT_EQ(run_search_tool("--level 10").first, 2);
+  EXPECT_EQ(run_search_tool("--level 1 --draws 1.0").first, 2);
 }
 
 }  // namespace

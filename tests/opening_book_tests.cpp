@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/computer_turn.h"
 #include "engine/opening_book.h"
+#include "engine/search_report.h"
 #include "engine_test_support.h"
 #include "moves/move_execution.h"
 #include "rules/generation.h"
@@ -111,6 +113,34 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"single_reply_whatever_the_draw", 2, 6, 7163, {0.99f}, 2836, 0, 0, "KORVALD.OB2"},
         ReplyCase{"unexpected_white_move_leaves_the_book", 2, 6, 4244, {}, 0, 0, 0, "KORVALD.OB2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Black's turn asks the book only while it is active and the game did not start from a set-up.
+TEST(BlackTurn, AsksTheBookOnlyWhenActiveAndNotSetUp) {
+  struct Case {
+    int book_active, position_set_up;
+    bool from_book;
+  };
+  for (const Case c : {Case{1, 0, true}, Case{0, 0, false}, Case{1, 1, false}}) {
+    GameOnTable table(BOOK_FIXTURES);
+    Game& g = table.g;
+    load_opening_book(g);
+    testing::set_fen(g, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    set_white_move(g, 5254);
+    set_search_level(g, 0);
+    g.book_active = static_cast<i16>(c.book_active);
+    g.position_set_up = static_cast<i16>(c.position_set_up);
+    ScriptedDraws draws{std::vector<float>(20, 0.0f)};
+    choose_black_move(g, draws.source());
+    if (c.from_book) {
+      EXPECT_EQ(layer_one_move(g), 5755);
+      EXPECT_EQ(draws.used, 2u) << "the book switch and the reply";
+      EXPECT_EQ(g.book_node, 6);
+    } else {
+      EXPECT_EQ(draws.used, 20u) << "one draw for every searched move";
+      EXPECT_EQ(g.book_node, 1);
+    }
+  }
+}
 
 // Books whose indexes lead outside the 120 records, or to nodes without entries: the book ends
 // there, and nothing is read out of bounds.

@@ -95,6 +95,8 @@ void narrow_root_list(Game& g, Side side) {
     re_search_black(g);
 }
 
+// Not a uniform tie-break: each later equal entry replaces the one held with probability 0.25,
+// deliberately as the game always chose.
 int choose_root_entry(const State& s, Side side, const DrawRandom& draw) {
   int best = side == WHITE ? -CHOICE_START : CHOICE_START;
   int taken = 0;

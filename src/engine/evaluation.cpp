@@ -11,7 +11,9 @@ namespace {
 constexpr int rank_bit(int rank) { return 1 << rank; }
 
 // The terms in which the two scorings differ. The side that has just moved carries the large
-// en-prise terms, the side to move the small ones and the mate test.
+// en-prise terms, the side to move the small ones and the mate test. The other differences (the
+// Black minor pieces' edge ranks, the White king's move limit, the seventh-rank pawn bonus after
+// White only) are deliberate: they are the game's own scoring.
 struct StaticTerms {
   // By kind, pawn (1) to queen (5); kings have none.
   std::array<int, 6> white_en_prise;
@@ -234,7 +236,8 @@ void search_replies(Game& g) {
   --g.ply;
   restore_frame(g, frame);
 
-  // Mate and stalemate alike score the full amount for the side that has just moved.
+  // Mate and stalemate alike score the full amount for the side that has just moved; the game
+  // never told them apart, deliberately kept.
   g.reply_max = -NO_REPLY_SCORE;
   g.reply_min = NO_REPLY_SCORE;
   const int replies = g.move_count[g.ply + 1];

@@ -1,11 +1,10 @@
 #include "engine/opening_book.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "game/data_reader.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -13,42 +12,16 @@ namespace {
 
 constexpr int KING_PAWN_OPENING = 5254;
 constexpr float KING_PAWN_BOOK_SWITCH_DRAW = 0.7f;
-// Keeps the last reply of a node from ever being out of reach of a draw just below 1, at the
-// price of making it slightly less likely than the others.
+// Keeps the chosen reply inside the node even where r times n rounds up to n; the last reply of
+// a node becomes slightly less likely than the others.
 constexpr float REPLY_SCALE = 0.999f;
 
-// The numbers of a book file in order. A number ends at a comma, a blank or a line end; blanks
-// and line ends before it are skipped, and blanks and one comma after it.
-class NumberReader {
- public:
-  explicit NumberReader(std::string_view text) : text_(text) {}
-
-  i16 next() {
-    while (pos_ < text_.size() && is_blank_or_line_end(text_[pos_])) ++pos_;
-    if (pos_ == text_.size()) throw DataFileError{"Input past end"};
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != ',' && !is_blank_or_line_end(text_[pos_])) ++pos_;
-    std::string_view word = text_.substr(start, pos_ - start);
-    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-    return parse(word);
-  }
-
- private:
-  static bool is_blank_or_line_end(char c) { return c == ' ' || c == '\r' || c == '\n'; }
-
-  static i16 parse(std::string_view word) {
-    if (word.starts_with('+')) word.remove_prefix(1);
-    i16 value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size())
-      throw DataFileError{"Bad number"};
-    return value;
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
+// The next number of a book file: it must be there and fit 16 bits.
+i16 next_book_number(DataReader& reader) {
+  if (const std::optional<int> number = reader.next_number()) return static_cast<i16>(*number);
+  if (reader.at_end()) throw DataFileError{"Input past end"};
+  throw DataFileError{"Bad number"};
+}
 
 bool is_record(int index) { return index >= 1 && index <= BOOK_CAPACITY; }
 
@@ -101,11 +74,11 @@ bool leave_book(State& s) {
 void load_opening_book(Game& g) {
   const std::optional<std::string> text = g.platform.files().read_data(g.data_file_name);
   if (!text) throw DataFileError{"File not found"};
-  NumberReader numbers(*text);
+  DataReader reader(*text);
   Table<i16, BOOK_CAPACITY> values, links;
   for (int i = 1; i <= BOOK_CAPACITY; ++i) {
-    values[i] = numbers.next();
-    links[i] = numbers.next();
+    values[i] = next_book_number(reader);
+    links[i] = next_book_number(reader);
   }
   g.book_value = values;
   g.book_link = links;

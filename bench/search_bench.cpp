@@ -1,0 +1,131 @@
+// Time the computer takes to score its moves (root list, narrowing, re-search) at levels 0 to 5
+// on the positions of positions.txt, and the static evaluations per second.
+//
+// Medians per level over the positions, from a Release build:
+//   korvald_bench --benchmark_filter=ComputerMove --benchmark_format=json > moves.json
+// then take the median real_time of the runs named ComputerMove/<level>/<position>.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/computer_turn.h"
+#include "engine/evaluation.h"
+#include "engine/search_report.h"
+#include "platform/quiet_platform.h"
+#include "rules/fen.h"
+#include "rules/position.h"
+
+namespace korvald {
+namespace {
+
+struct BenchPosition {
+  std::string name, fen;
+};
+
+// Counts the move generations: one keyboard poll each.
+class CountingPlatform : public QuietPlatform {
+ public:
+  int poll_key() override {
+    ++polls;
+    return NO_KEY;
+  }
+  std::int64_t polls = 0;
+};
+
+std::vector<BenchPosition> read_positions() {
+  const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+  const Files files(here, here);
+  const auto text = files.read_data("positions.txt");
+  if (!text) {
+    std::fprintf(stderr, "positions.txt not found beside %s\n", __FILE__);
+    std::exit(1);
+  }
+  std::vector<BenchPosition> positions;
+  std::size_t start = 0;
+  while (start < text->size()) {
+    std::size_t end = text->find('\n', start);
+    if (end == std::string::npos) end = text->size();
+    const std::string_view line(text->data() + start, end - start);
+    start = end + 1;
+    const std::size_t bar = line.find(" | ");
+    if (line.empty() || line.front() == '#' || bar == std::string_view::npos) continue;
+    positions.push_back({std::string(line.substr(0, bar)), std::string(line.substr(bar + 3))});
+  }
+  return positions;
+}
+
+void load(Game& g, const BenchPosition& position) {
+  if (auto problem = load_fen(g, position.fen)) {
+    std::fprintf(stderr, "%s: %s\n", position.name.c_str(), problem->c_str());
+    std::exit(1);
+  }
+  g.position_set_up = 1;
+  g.tick_sound = 0;
+}
+
+// The computer's work for one move, short of the final draw: the scored root list, then the
+// narrowing and re-search.
+void computer_move(benchmark::State& state, const BenchPosition& position, int level) {
+  CountingPlatform platform;
+  Game g(platform);
+  load(g, position);
+  set_search_level(g, level);
+  const Side side = g.side_to_move == WHITE ? WHITE : BLACK;
+  for (auto _ : state) {
+    build_root_list(g);
+    narrow_root_list(g, side);
+    benchmark::DoNotOptimize(g.move_score[2][1]);
+  }
+  state.counters["generations"] =
+      benchmark::Counter(static_cast<double>(platform.polls), benchmark::Counter::kAvgIterations);
+  state.counters["generations_per_s"] =
+      benchmark::Counter(static_cast<double>(platform.polls), benchmark::Counter::kIsRate);
+}
+
+// The static evaluation alone, on the depth-limit layer after a move of the side not to move.
+void static_evaluation(benchmark::State& state, const BenchPosition& position) {
+  CountingPlatform platform;
+  Game g(platform);
+  load(g, position);
+  const bool white_moved = g.side_to_move == BLACK;
+  g.side_to_move = white_moved ? WHITE : BLACK;  // the mover, as on the layer of its move
+  g.ply = 2;
+  copy_layer_down(g);
+  g.level_depth = 2;
+  for (auto _ : state) {
+    if (white_moved)
+      evaluate_after_white(g);
+    else
+      evaluate_after_black(g);
+    benchmark::DoNotOptimize(g.eval_score);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+const bool registered = [] {
+  const std::vector<BenchPosition> positions = read_positions();
+  for (int level = 0; level <= 5; ++level)
+    for (const BenchPosition& position : positions)
+      benchmark::RegisterBenchmark(
+          ("ComputerMove/" + std::to_string(level) + "/" + position.name).c_str(),
+          [position, level](benchmark::State& state) { computer_move(state, position, level); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+  for (const BenchPosition& position : positions)
+    benchmark::RegisterBenchmark(
+        ("StaticEvaluation/" + position.name).c_str(),
+        [position](benchmark::State& state) { static_evaluation(state, position); })
+        ->Unit(benchmark::kMicrosecond);
+  return true;
+}();
+
+}  // namespace
+}  // namespace korvald
+
+BENCHMARK_MAIN();
