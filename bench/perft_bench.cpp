@@ -56,4 +56,3 @@ BENCHMARK(BM_PerftMiddlegame)
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -128,4 +128,3 @@ const bool registered = [] {
 }  // namespace
 }  // namespace korvald
 
-BENCHMARK_MAIN();
