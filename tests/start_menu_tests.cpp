@@ -258,3 +258,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace korvald
+
+namespace korvald {
+namespace {
+
+const std::string CHECKED_BLACK =
+    set_up_keys({{"a1", "wk"}, {"e2", "wr"}, {"e8", "bk"}, {"d8", "bq"}});
+
+TEST(ComputerThinking, EscapeEndsTheGameFromInsideTheSearch) {
+  Session r(CHECKED_BLACK + "b5{wait 0.05}{esc}n");
+  EXPECT_EQ(r.ending, Ending::END);
+  EXPECT_TRUE(r.shows(22, PROMPT));
+  EXPECT_EQ(r.at("e8"), -KING);  // nothing was played
+  EXPECT_EQ(r.game.move_history[2][1], 0);
+}
+
+TEST(ComputerThinking, TickKeyIsHeardWhileItThinks) {
+  Session r(CHECKED_BLACK + "b5{wait 0.05}s{wait 20}");
+  EXPECT_EQ(r.game.tick_sound, 1);  // the set-up had switched it off
+  EXPECT_NE(r.game.move_history[2][1], 0);
+}
+
+// The person plays White at level 2; Black answers from the book while White follows it.
+TEST(ComputerAsBlack, AnswersFromTheBookThenLeavesIt) {
+  Session book("112{wait 5}e2e4{wait 2}");
+  const int reply = book.game.move_history[2][1];
+  EXPECT_NE(reply, 0);
+  EXPECT_EQ(book.game.book_active, 1);
+
+  // 2. a2-a3 is in no book line: the book ends and Black's reply is searched.
+  Session left("112{wait 5}e2e4{wait 2}a2a3{wait 2}", fresh_temp_dir("book"));
+  EXPECT_EQ(left.game.move_history[2][1], reply);
+  EXPECT_EQ(left.game.book_active, 0);
+  EXPECT_NE(left.game.move_history[2][2], 0);
+  EXPECT_EQ(left.game.move_number, 3);
+}
+
+}  // namespace
+}  // namespace korvald
