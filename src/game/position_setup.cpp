@@ -116,15 +116,7 @@ void set_up_position(Game& g) {
     break;
   }
   // The side that does not move first must not stand in check.
-  if (g.side_to_move == WHITE) {
-    g.probe_file = g.black_king_file[1];
-    g.probe_rank = g.black_king_rank[1];
-    count_white_attackers(g);
-  } else {
-    g.probe_file = g.white_king_file[1];
-    g.probe_rank = g.white_king_rank[1];
-    count_black_attackers(g);
-  }
+  count_king_attackers(g, 3 - g.side_to_move);
   if (g.attacker_count != 0) refuse(g);
   g.screen().print(g.side_to_move == WHITE ? "WHITE" : "BLACK");
   g.screen().line_end();

@@ -42,15 +42,7 @@ bool trial_leaves_king_attacked(Game& g, Side mover) {
   g.to_rank[2] = g.to_rank[1];
   copy_layer_down(g);
   make_move(g);
-  if (mover == WHITE) {
-    g.probe_file = g.white_king_file[2];
-    g.probe_rank = g.white_king_rank[2];
-    count_black_attackers(g);
-  } else {
-    g.probe_file = g.black_king_file[2];
-    g.probe_rank = g.black_king_rank[2];
-    count_white_attackers(g);
-  }
+  count_king_attackers(g, mover);
   g.ply = 1;
   return g.attacker_count != 0;
 }

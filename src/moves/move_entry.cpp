@@ -68,15 +68,7 @@ void prepare_entry(Game& g) {
   g.list_only = 0;
   if (g.move_count[2] == 0) game_over(g);
   g.ply = 1;
-  if (g.side_to_move == BLACK) {
-    g.probe_file = g.black_king_file[1];
-    g.probe_rank = g.black_king_rank[1];
-    count_white_attackers(g);
-  } else {
-    g.probe_file = g.white_king_file[1];
-    g.probe_rank = g.white_king_rank[1];
-    count_black_attackers(g);
-  }
+  count_king_attackers(g, g.side_to_move);
   g.screen().print_at(22, 18, g.attacker_count != 0 ? "CHECK" : "     ");
 }
 

@@ -9,5 +9,7 @@ namespace korvald {
 void count_white_attackers(State& s);
 // attacker_count and least_black_attacker (-7 when none).
 void count_black_attackers(State& s);
+// The check test: the opponent's attackers of the side's king on layer ply, into attacker_count.
+void count_king_attackers(State& s, int side);
 
 }  // namespace korvald

@@ -205,15 +205,7 @@ void try_candidate(Game& g) {
   g.to_rank[p] = g.cand_to_rank;
   make_move(g);
 
-  if (g.ply_side == WHITE) {
-    g.probe_file = g.white_king_file[p];
-    g.probe_rank = g.white_king_rank[p];
-    count_black_attackers(g);
-  } else {
-    g.probe_file = g.black_king_file[p];
-    g.probe_rank = g.black_king_rank[p];
-    count_white_attackers(g);
-  }
+  count_king_attackers(g, g.ply_side);
 
   if (g.attacker_count == 0) {
     int entry = g.move_count[p];
