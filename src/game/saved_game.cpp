@@ -9,6 +9,7 @@
 #include "game/number_format.h"
 #include "game/turn_loop.h"
 #include "moves/move_execution.h"
+#include "platform/quiet_platform.h"
 #include "rules/generation.h"
 #include "rules/position.h"
 
@@ -71,19 +72,6 @@ std::vector<int> replayed_moves(const SavedGame& saved) {
   if (saved.side_to_move == BLACK) moves.push_back(saved.move_history[WHITE][saved.move_number]);
   return moves;
 }
-
-// A platform that is never seen or heard: the legality check plays the record on it.
-class ScratchPlatform : public Platform {
- public:
-  ScratchPlatform() : Platform(Files("", ""), 0) {}
-  int poll_key() override { return NO_KEY; }
-  // Nobody answers here: a prompt that waits (the game-over prompt) ends the check.
-  int poll_key_waiting() override { throw ProgramClosed{}; }
-  void sound(int, int) override {}
-
- protected:
-  std::int64_t now_us() override { return 0; }
-};
 
 // Plays moves[index...] from layer 1 of the scratch game. A promoted pawn may have become any
 // of the four pieces, so each is tried until the rest of the record fits one of them.
@@ -179,7 +167,7 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
 }
 
 bool record_replays_legally(const SavedGame& saved) {
-  ScratchPlatform platform;
+  QuietPlatform platform;  // never seen or heard; a prompt that waits ends the check
   Game scratch(platform);
   set_start_position(scratch);
   // The computer's promotions need no question; the scratch game asks none.

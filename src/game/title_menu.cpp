@@ -15,6 +15,9 @@ struct CreditLine {
 };
 
 constexpr const char* TITLE = "** CHESS KORVALD **";
+// The old machine took about this long to read its opening book from disk, which is what kept
+// the title on the screen; reading it now takes no time at all.
+constexpr std::int64_t TITLE_SHOWN_US = 2'000'000;
 constexpr CreditLine CREDITS[] = {
     {5, 6, "A chess game in four colours"},
     {16, 3, "Play the computer at ten levels,"},
@@ -58,6 +61,7 @@ void title_and_menu(Game& g) {
   g.screen().print_at(3, 10, TITLE);
   for (const auto& credit : CREDITS) g.screen().print_at(credit.row, credit.column, credit.text);
   load_opening_book(g);
+  g.platform.pause_us(TITLE_SHOWN_US);
 
   g.data_file_name = "KORVALD.SC1";
   show_text_screen(g);

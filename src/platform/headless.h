@@ -42,6 +42,7 @@ class HeadlessPlatform : public Platform {
 
   int poll_key() override;
   void sound(int frequency_hz, int duration_ticks) override;
+  void pause_us(std::int64_t duration_us) override { virtual_us_ += duration_us; }
 
   // Adds keys at the end of the script (tests that type in several steps).
   void type(std::string_view keys);

@@ -47,6 +47,9 @@ class Platform {
   // The one random stream: single-precision reals uniform in [0, 1).
   float random() { return static_cast<float>(random_stream_() >> 8) * (1.0f / 16777216.0f); }
 
+  // Lets time pass without looking at the keyboard; keys typed meanwhile wait for the next poll.
+  virtual void pause_us(std::int64_t duration_us) = 0;
+
   // The display goes back to text mode when the program ends.
   virtual void text_mode() {}
 

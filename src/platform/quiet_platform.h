@@ -14,6 +14,7 @@ class QuietPlatform : public Platform {
   // Nobody is there to answer a question.
   int poll_key_waiting() override { throw ProgramClosed{}; }
   void sound(int, int) override {}
+  void pause_us(std::int64_t) override {}
 
  protected:
   std::int64_t now_us() override { return 0; }

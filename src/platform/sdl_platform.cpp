@@ -127,6 +127,15 @@ class SdlPlatform final : public Platform {
     tones_.play(frequency_hz, duration_us);
   }
 
+  void pause_us(std::int64_t duration_us) override {
+    const std::int64_t end_us = now_us() + duration_us;
+    for (std::int64_t now = now_us(); now < end_us && !closed_; now = now_us()) {
+      if (now - last_service_us_ >= SERVICE_INTERVAL_US) service(now);
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::min(end_us - now, SERVICE_INTERVAL_US)));
+    }
+  }
+
   void text_mode() override { close(); }
 
  protected:
