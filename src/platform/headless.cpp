@@ -44,17 +44,6 @@ HeadlessPlatform::HeadlessPlatform(Files files, std::uint32_t seed, KeyScript sc
   set_time_of_day(0);
 }
 
-void HeadlessPlatform::type(std::string_view keys) {
-  auto more = parse_key_script(keys);
-  if (!more) return;
-  if (!more->keys.empty())
-    more->keys.front().wait_us += script_.final_wait_us;
-  else
-    more->final_wait_us += script_.final_wait_us;
-  script_.final_wait_us = more->final_wait_us;
-  for (const auto& key : more->keys) script_.keys.push_back(key);
-}
-
 int HeadlessPlatform::poll_key() {
   virtual_us_ += POLL_STEP_US;
   ++poll_count_;

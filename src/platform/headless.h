@@ -44,13 +44,10 @@ class HeadlessPlatform : public Platform {
   void sound(int frequency_hz, int duration_ticks) override;
   void pause_us(std::int64_t duration_us) override { virtual_us_ += duration_us; }
 
-  // Adds keys at the end of the script (tests that type in several steps).
-  void type(std::string_view keys);
   bool keys_left() const { return next_key_ < script_.keys.size(); }
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   std::string tone_log() const;
-  std::int64_t virtual_us() const { return virtual_us_; }
   void advance_us(std::int64_t us) { virtual_us_ += us; }
   std::int64_t poll_count() const { return poll_count_; }
 
