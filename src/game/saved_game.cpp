@@ -103,17 +103,9 @@ bool replays_from(Game& scratch, const std::vector<int>& moves, std::size_t inde
     static_cast<State&>(scratch) = before;
     if (promoted)
       scratch.board[2][to_rank][to_file] = static_cast<i16>(mover == WHITE ? kind : -kind);
-    scratch.ply = 2;
     // Layer 2 becomes the new game position.
     scratch.board[1] = scratch.board[2];
-    scratch.ply = 1;
-    for (PerLayer* table :
-         {&scratch.white_king_file, &scratch.white_king_rank, &scratch.black_king_file,
-          &scratch.black_king_rank, &scratch.last_from_file, &scratch.last_from_rank,
-          &scratch.last_to_file, &scratch.last_to_rank, &scratch.white_kingside_castle_lost,
-          &scratch.white_queenside_castle_lost, &scratch.black_kingside_castle_lost,
-          &scratch.black_queenside_castle_lost})
-      (*table)[1] = (*table)[2];
+    copy_layer_facts(scratch, 2, 1);
     if (replays_from(scratch, moves, index + 1)) return true;
     if (!promoted) break;
   }

@@ -31,13 +31,16 @@ void copy_layer_down(Game& g) {
 
 void copy_ply_state(Game& g) {
   update_clock(g);
-  const int p = g.ply;
+  copy_layer_facts(g, g.ply - 1, g.ply);
+}
+
+void copy_layer_facts(State& s, int from_layer, int to_layer) {
   for (PerLayer* table :
-       {&g.white_king_file, &g.white_king_rank, &g.black_king_file, &g.black_king_rank,
-        &g.last_from_file, &g.last_from_rank, &g.last_to_file, &g.last_to_rank,
-        &g.white_kingside_castle_lost, &g.white_queenside_castle_lost,
-        &g.black_kingside_castle_lost, &g.black_queenside_castle_lost})
-    (*table)[p] = (*table)[p - 1];
+       {&s.white_king_file, &s.white_king_rank, &s.black_king_file, &s.black_king_rank,
+        &s.last_from_file, &s.last_from_rank, &s.last_to_file, &s.last_to_rank,
+        &s.white_kingside_castle_lost, &s.white_queenside_castle_lost,
+        &s.black_kingside_castle_lost, &s.black_queenside_castle_lost})
+    (*table)[to_layer] = (*table)[from_layer];
 }
 
 void decode_move_code(State& s, int code) {
