@@ -224,8 +224,7 @@ struct Outcome {
 class RootSearch {
  public:
   RootSearch(Game& g, Side side, const SearchBoard& board, std::vector<SearchMove> moves)
-      : g_(g),
-        side_(side),
+      : side_(side),
         board_(board),
         moves_(std::move(moves)),
         searcher_(g, g.level_depth - ROOT + 1) {}
@@ -323,7 +322,6 @@ class RootSearch {
   }
 
  private:
-  Game& g_;
   Side side_;
   SearchBoard board_;
   std::vector<SearchMove> moves_;
