@@ -1,15 +1,21 @@
-// Command-line tool over the game's own rules engine: legal move lists and perft counts.
+// Command-line tool over the game's own rules engine and computer player: legal move lists,
+// perft counts, the computer's scores, and the fast search checked against the reference.
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/search_comparison.h"
 #include "engine/search_report.h"
+#include "platform/files.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
@@ -39,6 +45,7 @@ struct Command {
   std::string_view arguments;
   std::string_view summary;
   std::span<const std::string_view> options;  // the options the command accepts
+  std::span<const std::string_view> flags;    // options without a value
   void (*run)(const Options& options);
 };
 
@@ -129,32 +136,131 @@ void run_search(const Options& options) {
   const int level = number_option(options, "level", 0, 9);
   std::optional<std::vector<float>> draws;
   if (const std::string* text = find_option(options, "draws")) draws = draws_option(*text);
+  const SearchKind kind =
+      find_option(options, "reference") != nullptr ? SearchKind::reference : SearchKind::fast;
   QuietPlatform platform;
   Game g(platform);
   set_up_position(g, options);
   set_search_level(g, level);
   try {
-    std::fputs(search_report(g, draws).c_str(), stdout);
+    std::fputs(search_report(g, draws, kind).c_str(), stdout);
   } catch (const DrawsRunOut&) {
     throw ToolError{"the choice needs more draws than --draws gives"};
   }
 }
 
+struct NamedPosition {
+  std::string name, fen;
+};
+
+// "name | FEN" lines; blank lines and lines starting with '#' are skipped.
+std::vector<NamedPosition> read_positions(const std::string& path) {
+  const std::filesystem::path file(path);
+  const Files files(file.parent_path().empty() ? "." : file.parent_path(), ".");
+  const std::optional<std::string> text = files.read_data(file.filename().string());
+  if (!text) throw ToolError{"cannot read " + path};
+  std::vector<NamedPosition> positions;
+  std::size_t start = 0;
+  while (start < text->size()) {
+    std::size_t end = std::min(text->find('\n', start), text->size());
+    const std::string_view line(text->data() + start, end - start);
+    start = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t bar = line.find(" | ");
+    if (bar == std::string_view::npos) throw ToolError{"no ' | ' in line: " + std::string(line)};
+    positions.push_back({std::string(line.substr(0, bar)), std::string(line.substr(bar + 3))});
+  }
+  return positions;
+}
+
+// "A-B" or "A" within 0 to 9.
+std::pair<int, int> levels_option(const Options& options) {
+  const std::string* text = find_option(options, "levels");
+  if (text == nullptr) throw ToolError{"--levels is required"};
+  const std::size_t dash = text->find('-');
+  const std::string low_text = text->substr(0, dash);
+  const std::string high_text = dash == std::string::npos ? low_text : text->substr(dash + 1);
+  int low = -1, high = -1;
+  std::from_chars(low_text.data(), low_text.data() + low_text.size(), low);
+  std::from_chars(high_text.data(), high_text.data() + high_text.size(), high);
+  if (low < 0 || high > 9 || low > high) throw ToolError{"--levels must be A-B within 0 to 9"};
+  return {low, high};
+}
+
+// Draw lists that exercise the tie rule: never replacing, always replacing, and mixed ones.
+std::vector<std::vector<float>> comparison_draws() {
+  std::vector<std::vector<float>> lists(4, std::vector<float>(MOVE_LIST_CAPACITY));
+  std::uint32_t state = 12345;
+  for (int i = 0; i < MOVE_LIST_CAPACITY; ++i) {
+    lists[0][i] = 0.0f;
+    lists[1][i] = 0.9f;
+    lists[2][i] = i % 2 == 0 ? 0.8f : 0.1f;
+    state = state * 1664525u + 1013904223u;
+    lists[3][i] = static_cast<float>(state >> 8) / 16777216.0f;
+  }
+  return lists;
+}
+
+void run_compare(const Options& options) {
+  const auto [low, high] = levels_option(options);
+  const std::string* path = find_option(options, "positions");
+  if (path == nullptr) throw ToolError{"--positions is required"};
+  const std::vector<NamedPosition> positions = read_positions(*path);
+  const std::vector<std::vector<float>> draws = comparison_draws();
+  int differences = 0, compared = 0;
+  for (int level = low; level <= high; ++level) {
+    for (const NamedPosition& position : positions) {
+      QuietPlatform platform;
+      State s;
+      if (auto problem = load_fen(s, position.fen))
+        throw ToolError{position.name + ": " + *problem};
+      s.position_set_up = 1;
+      const std::optional<std::string> difference = compare_searches(platform, s, level, draws);
+      ++compared;
+      if (difference) ++differences;
+      std::printf("%s level %d: %s\n", position.name.c_str(), level,
+                  difference ? ("DIFFERENT: " + *difference).c_str() : "same");
+      std::fflush(stdout);
+    }
+  }
+  std::printf("compared %d, different %d\n", compared, differences);
+  if (differences != 0) throw ToolError{"the searches differ"};
+}
+
 constexpr std::string_view FEN_ONLY[] = {"fen"};
 constexpr std::string_view FEN_AND_DEPTH[] = {"fen", "depth"};
-constexpr std::string_view SEARCH_OPTIONS[] = {"fen", "level", "draws"};
+constexpr std::string_view SEARCH_OPTIONS[] = {"fen", "level", "draws", "reference"};
+constexpr std::string_view SEARCH_FLAGS[] = {"reference"};
+constexpr std::string_view COMPARE_OPTIONS[] = {"levels", "positions"};
 
 // Every subcommand: --help prints this table, the dispatch reads it.
 constexpr Command COMMANDS[] = {
-    {"moves", "[--fen FEN]", "legal moves of the side to move, one move code a line", FEN_ONLY,
+    {"moves",
+     "[--fen FEN]",
+     "legal moves of the side to move, one move code a line",
+     FEN_ONLY,
+     {},
      run_moves},
-    {"perft", "[--fen FEN] --depth D",
-     "move sequences of D half-moves (1 to 7) below each root move, then their sum", FEN_AND_DEPTH,
+    {"perft",
+     "[--fen FEN] --depth D",
+     "move sequences of D half-moves (1 to 7) below each root move, then their sum",
+     FEN_AND_DEPTH,
+     {},
      run_perft},
-    {"search", "[--fen FEN] --level L [--draws R1,R2,...]",
-     "the computer's scores after a hand set-up: root list, narrowed list, move chosen by the "
-     "draws",
-     SEARCH_OPTIONS, run_search},
+    {"search", "[--fen FEN] --level L [--draws R1,R2,...] [--reference]",
+     "the computer's scores after a hand set-up: root list, narrowed list, move chosen by the\n"
+     "      draws. The fast search prints a score that cannot change the narrowing or the choice\n"
+     "      as a bound (<=S or >=S); the entries the choice and narrowing compare are exact.\n"
+     "      --reference uses the straightforward search: every score exact, much slower",
+     SEARCH_OPTIONS, SEARCH_FLAGS, run_search},
+    {"compare",
+     "--levels A-B --positions FILE",
+     "both searches on each 'name | FEN' line of FILE at levels A to B: same root list, scores,\n"
+     "      narrowed list and chosen move for four draw lists; one line each, status 2 on any\n"
+     "      difference",
+     COMPARE_OPTIONS,
+     {},
+     run_compare},
 };
 
 void print_help() {
@@ -184,6 +290,12 @@ Options parse_options(const Command& command, std::span<char*> arguments) {
       throw ToolError{std::string(command.name) + " has no option '" + std::string(argument) + "'"};
     if (find_option(options, name) != nullptr)
       throw ToolError{"option '" + std::string(argument) + "' given twice"};
+    bool flag = false;
+    for (const std::string_view accepted : command.flags) flag = flag || accepted == name;
+    if (flag) {
+      options.push_back({name, ""});
+      continue;
+    }
     if (i + 1 >= arguments.size())
       throw ToolError{"option '" + std::string(argument) + "' needs a value"};
     options.push_back({name, arguments[++i]});

@@ -1,9 +1,10 @@
-// Time the computer takes to score its moves (root list, narrowing, re-search) at levels 0 to 5
-// on the positions of positions.txt, and the static evaluations per second.
+// Time the computer takes to score its moves (root list, narrowing, re-search) on the positions
+// of positions.txt: the fast search at levels 0 to 9, the reference at 0 to 6 (beyond, a move
+// takes it minutes), and the static evaluations per second.
 //
 // Medians per level over the positions, from a Release build:
-//   korvald_bench --benchmark_filter=ComputerMove --benchmark_format=json > moves.json
-// then take the median real_time of the runs named ComputerMove/<level>/<position>.
+//   korvald_bench --benchmark_filter='FastMove|ReferenceMove' --benchmark_format=json > moves.json
+// then take the median real_time of the runs named <Search>Move/<level>/<position>.
 
 #include <benchmark/benchmark.h>
 
@@ -69,17 +70,19 @@ void load(Game& g, const BenchPosition& position) {
   g.tick_sound = 0;
 }
 
+constexpr int REFERENCE_HIGHEST_LEVEL = 6;
+
 // The computer's work for one move, short of the final draw: the scored root list, then the
 // narrowing and re-search.
-void computer_move(benchmark::State& state, const BenchPosition& position, int level) {
+void computer_move(benchmark::State& state, const BenchPosition& position, int level,
+                   SearchKind kind) {
   CountingPlatform platform;
   Game g(platform);
   load(g, position);
   set_search_level(g, level);
   const Side side = g.side_to_move == WHITE ? WHITE : BLACK;
   for (auto _ : state) {
-    build_root_list(g);
-    narrow_root_list(g, side);
+    score_root_moves(g, side, kind);
     benchmark::DoNotOptimize(g.move_score[2][1]);
   }
   state.counters["generations"] =
@@ -110,13 +113,25 @@ void static_evaluation(benchmark::State& state, const BenchPosition& position) {
 
 const bool registered = [] {
   const std::vector<BenchPosition> positions = read_positions();
-  for (int level = 0; level <= 5; ++level)
-    for (const BenchPosition& position : positions)
+  for (int level = 0; level <= 9; ++level) {
+    for (const BenchPosition& position : positions) {
       benchmark::RegisterBenchmark(
-          ("ComputerMove/" + std::to_string(level) + "/" + position.name).c_str(),
-          [position, level](benchmark::State& state) { computer_move(state, position, level); })
+          ("FastMove/" + std::to_string(level) + "/" + position.name).c_str(),
+          [position, level](benchmark::State& state) {
+            computer_move(state, position, level, SearchKind::fast);
+          })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime();
+      if (level > REFERENCE_HIGHEST_LEVEL) continue;
+      benchmark::RegisterBenchmark(
+          ("ReferenceMove/" + std::to_string(level) + "/" + position.name).c_str(),
+          [position, level](benchmark::State& state) {
+            computer_move(state, position, level, SearchKind::reference);
+          })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
   for (const BenchPosition& position : positions)
     benchmark::RegisterBenchmark(
         ("StaticEvaluation/" + position.name).c_str(),
@@ -127,4 +142,3 @@ const bool registered = [] {
 
 }  // namespace
 }  // namespace korvald
-

@@ -68,6 +68,29 @@ TEST(Tool, HelpListsEveryCommand) {
   EXPECT_NE(run.out.find("perft [--fen FEN] --depth D"), std::string::npos);
 }
 
+TEST(Tool, SearchIsFastByDefaultWithBoundsAndReferenceOnRequest) {
+  ToolRun fast = run_tool("search --level 0");
+  ToolRun reference = run_tool("search --level 0 --reference");
+  EXPECT_EQ(fast.status, 0);
+  EXPECT_EQ(reference.status, 0);
+  // Only the two best of the start's full list decide the choice: the rest are bounds.
+  EXPECT_NE(fast.out.find("2133 39\n"), std::string::npos) << fast.out;
+  EXPECT_NE(fast.out.find("2223 <=37\n"), std::string::npos) << fast.out;
+  EXPECT_NE(reference.out.find("2223 37\n"), std::string::npos) << reference.out;
+  EXPECT_EQ(reference.out.find("<="), std::string::npos) << reference.out;
+}
+
+TEST(Tool, CompareReportsEachPositionAndLevel) {
+  const std::string positions = std::string(KORVALD_TEST_FIXTURES) + "/compare_positions.txt";
+  const ToolRun run = run_tool("compare --levels 0-1 --positions '" + positions + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "en_passant level 0: same\nmate_in_one level 0: same\n"
+            "en_passant level 1: same\nmate_in_one level 1: same\ncompared 4, different 0\n");
+  EXPECT_EQ(run_tool("compare --levels 3-1 --positions '" + positions + "'").status, 2);
+  EXPECT_EQ(run_tool("compare --levels 0-1 --positions /nonexistent/list.txt").status, 2);
+}
+
 struct ErrorCase {
   const char* arguments;
   const char* message;

@@ -1,8 +1,10 @@
 #include "engine/computer_turn.h"
 
+#include <optional>
 #include <utility>
 
 #include "engine/evaluation.h"
+#include "engine/fast_search.h"
 #include "engine/opening_book.h"
 #include "moves/move_execution.h"
 #include "rules/generation.h"
@@ -68,13 +70,23 @@ void re_search(Game& g, Side side) {
   --g.level_depth;
 }
 
-void searched_move(Game& g, Side side, const DrawRandom& draw) {
-  build_root_list(g);
-  narrow_root_list(g, side);
+void searched_move(Game& g, Side side, const DrawRandom& draw, SearchKind kind) {
+  score_root_moves(g, side, kind);
   play_root_entry(g, choose_root_entry(g, side, draw));
 }
 
 }  // namespace
+
+void score_root_moves(Game& g, Side side, SearchKind kind) {
+  if (kind == SearchKind::fast) {
+    if (const std::optional<FastRootLists> lists = fast_root_lists(g, side)) {
+      store_narrowed_list(g, *lists);
+      return;
+    }
+  }
+  build_root_list(g);
+  narrow_root_list(g, side);
+}
 
 void build_root_list(Game& g) {
   g.ply = ROOT;
@@ -123,7 +135,7 @@ void re_search_black(Game& g) { re_search(g, BLACK); }
 void choose_white_move(Game& g) { choose_white_move(g, platform_draws(g)); }
 void choose_black_move(Game& g) { choose_black_move(g, platform_draws(g)); }
 
-void choose_white_move(Game& g, const DrawRandom& draw) {
+void choose_white_move(Game& g, const DrawRandom& draw, SearchKind kind) {
   if (g.move_number <= 1 && g.position_set_up != 1) {
     if (draw() >= KING_PAWN_OPENING_DRAW)
       set_layer_one_move(g, 5, 2, 5, 4);
@@ -131,12 +143,12 @@ void choose_white_move(Game& g, const DrawRandom& draw) {
       set_layer_one_move(g, 4, 2, 4, 4);
     return;
   }
-  searched_move(g, WHITE, draw);
+  searched_move(g, WHITE, draw, kind);
 }
 
-void choose_black_move(Game& g, const DrawRandom& draw) {
+void choose_black_move(Game& g, const DrawRandom& draw, SearchKind kind) {
   if (g.book_active == 1 && g.position_set_up != 1 && book_reply(g, draw)) return;
-  searched_move(g, BLACK, draw);
+  searched_move(g, BLACK, draw, kind);
 }
 
 }  // namespace korvald

@@ -7,11 +7,19 @@
 
 namespace korvald {
 
+// Which search scores the moves: the pruned one in play, the straightforward one as its
+// reference. Both choose the same move for the same draws.
+enum class SearchKind { fast, reference };
+
 // Leaves a move of the side in the layer-1 from/to entries; draws from the platform's stream.
 void choose_white_move(Game& g);
 void choose_black_move(Game& g);
-void choose_white_move(Game& g, const DrawRandom& draw);
-void choose_black_move(Game& g, const DrawRandom& draw);
+void choose_white_move(Game& g, const DrawRandom& draw, SearchKind kind = SearchKind::fast);
+void choose_black_move(Game& g, const DrawRandom& draw, SearchKind kind = SearchKind::fast);
+
+// The list the choice is made from on layer 2: build_root_list then narrow_root_list, or the
+// fast search's equivalent (exact where the narrowing and the choice look, bounds elsewhere).
+void score_root_moves(Game& g, Side side, SearchKind kind);
 
 // Re-scores every entry of the layer-2 list one half-move deeper.
 void re_search_white(Game& g);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/computer_turn.h"
 #include "game/game.h"
 
 namespace korvald {
@@ -18,7 +19,10 @@ void set_search_level(State& s, int level);
 
 // Scores layer 1 for side_to_move as after a hand set-up (no fixed first move, no book).
 // Lines: "root N" and N "<code> <score>", "narrowed M" and M more, then "chosen <code>" when
-// draws are given; "root 0" and "game_over" when there is no legal move.
-std::string search_report(Game& g, const std::optional<std::vector<float>>& draws);
+// draws are given; "root 0" and "game_over" when there is no legal move. Every score is exact
+// from the reference search; the fast search prints a score that cannot change the narrowing or
+// the choice as a bound, "<=S" or ">=S".
+std::string search_report(Game& g, const std::optional<std::vector<float>>& draws,
+                          SearchKind kind = SearchKind::reference);
 
 }  // namespace korvald

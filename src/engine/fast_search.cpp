@@ -1,0 +1,390 @@
+#include "engine/fast_search.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "engine/evaluation.h"
+#include "engine/search_board.h"
+#include "game/clocks.h"
+#include "game/turn_loop.h"
+#include "rules/position.h"
+
+namespace korvald {
+namespace {
+
+constexpr int ROOT = 2;
+constexpr int INFINITE_SCORE = 32767;  // beyond every score a position can have
+constexpr int CANDIDATES_KEPT = 3;
+constexpr int NARROWING_LIMIT_EVEN_LEVEL = 5;
+constexpr int RE_SEARCH_MARGIN = 300;
+// A node with this many legal moves or more scores only the entries of a full 79-entry list.
+constexpr int FULL_LIST = MOVE_LIST_CAPACITY + 1;
+// Keyboard and clock are looked at after this many nodes: many times a second.
+constexpr std::uint32_t POLL_INTERVAL_NODES = 2048;
+constexpr int MAX_HEIGHT = 16;
+constexpr int TABLE_BITS_MAX = 21;
+
+Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
+
+void look_at_keyboard(Game& g) {
+  const int key = g.platform.poll_key();
+  if (key == ESCAPE_KEY) game_over(g);
+  if (key == 'S' || key == 's') g.tick_sound = g.tick_sound == 0 ? 1 : 0;
+}
+
+// Bounds of a position's score at one remaining depth: low <= score <= high.
+struct TableEntry {
+  std::uint64_t key = 0;
+  std::int16_t low = -INFINITE_SCORE, high = INFINITE_SCORE;
+  SearchMove best{};
+};
+
+constexpr int PIECE_WORTH[7] = {0, 1, 3, 3, 5, 9, 20};
+
+// The legal moves a node's min or max runs over, found lazily unless the list could overflow.
+struct NodeMoves {
+  CandidateList list;
+  bool legality_known = false;
+};
+
+// The game's list keeps the first 78 legal moves and, in entry 79, the last one: deliberate.
+void keep_full_list_entries(const SearchBoard& b, Side side, NodeMoves& moves) {
+  CandidateList& list = moves.list;
+  int legal = 0;
+  for (int i = 0; i < list.count; ++i) {
+    SearchBoard next = b;
+    make_search_move(next, list.moves[i]);
+    if (!own_king_attacked(next, side)) list.moves[legal++] = list.moves[i];
+  }
+  if (legal >= FULL_LIST) {
+    list.moves[MOVE_LIST_CAPACITY - 1] = list.moves[legal - 1];
+    legal = MOVE_LIST_CAPACITY;
+  }
+  list.count = legal;
+  moves.legality_known = true;
+}
+
+void legal_list(const SearchBoard& b, Side side, NodeMoves& moves) {
+  generate_candidates(b, side, moves.list);
+  if (moves.list.count >= FULL_LIST) keep_full_list_entries(b, side, moves);
+}
+
+class Searcher {
+ public:
+  Searcher(Game& g, int remaining_depth) : g_(g), move_number_(g.move_number) {
+    int bits = 12 + 2 * remaining_depth;
+    if (bits > TABLE_BITS_MAX) bits = TABLE_BITS_MAX;
+    table_.resize(std::size_t{1} << bits);
+    mask_ = table_.size() - 1;
+  }
+
+  // The score of the position after `mover`'s move with `remaining` half-moves to the depth
+  // limit, seen from White: exact inside (alpha, beta), else a bound on the side it fell.
+  int value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta, int height);
+
+  void tick() {
+    if (++nodes_ % POLL_INTERVAL_NODES != 0) return;
+    look_at_keyboard(g_);
+    update_clock(g_);
+  }
+
+ private:
+  void order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
+             std::array<int, CANDIDATE_CAPACITY>& keys) const;
+
+  Game& g_;
+  int move_number_;
+  std::vector<TableEntry> table_;
+  std::uint64_t mask_ = 0;
+  SearchMove killers_[MAX_HEIGHT][2]{};
+  std::uint32_t nodes_ = 0;
+};
+
+void Searcher::order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
+                     std::array<int, CANDIDATE_CAPACITY>& keys) const {
+  const CandidateList& list = moves.list;
+  const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
+  for (int i = 0; i < list.count; ++i) {
+    const SearchMove m = list.moves[i];
+    const int mover = b.squares[m.from], target = b.squares[m.to];
+    int key = 0;
+    if (m == hint)
+      key = 1 << 20;
+    else if (target * mover < 0)
+      key = (1 << 16) + PIECE_WORTH[target < 0 ? -target : target] * 64 -
+            PIECE_WORTH[mover < 0 ? -mover : mover];
+    else if (m == killers_[h][0])
+      key = 1 << 15;
+    else if (m == killers_[h][1])
+      key = (1 << 15) - 1;
+    keys[i] = key;
+  }
+}
+
+int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta,
+                    int height) {
+  if (remaining == 0) return static_score(b, mover, move_number_);
+  tick();
+  const Side side = other(mover);
+  const std::uint64_t position = position_key(b, side);
+  const std::uint64_t key = position ^ depth_key(remaining);
+  TableEntry& slot = table_[key & mask_];
+  SearchMove hint{};
+  if (slot.key == key) {
+    if (slot.low >= beta) return slot.low;
+    if (slot.high <= alpha) return slot.high;
+    if (slot.low == slot.high) return slot.low;
+    hint = slot.best;
+  } else {
+    const std::uint64_t shallower = position ^ depth_key(remaining - 1);
+    const TableEntry& earlier = table_[shallower & mask_];
+    if (earlier.key == shallower) hint = earlier.best;
+  }
+
+  NodeMoves moves;
+  legal_list(b, side, moves);
+  std::array<int, CANDIDATE_CAPACITY> keys;
+  order(moves, b, hint, height, keys);
+
+  const bool maximizing = side == WHITE;
+  int best = maximizing ? -INFINITE_SCORE : INFINITE_SCORE;
+  SearchMove best_move{};
+  int a = alpha, bt = beta;
+  int legal = 0;
+  CandidateList& list = moves.list;
+  for (int n = 0; n < list.count; ++n) {
+    // Best key first; equal keys keep generation order.
+    int pick = n;
+    for (int i = n + 1; i < list.count; ++i)
+      if (keys[i] > keys[pick]) pick = i;
+    if (pick != n) {
+      std::swap(list.moves[pick], list.moves[n]);
+      std::swap(keys[pick], keys[n]);
+    }
+    const SearchMove m = list.moves[n];
+    SearchBoard next = b;
+    make_search_move(next, m);
+    if (!moves.legality_known && own_king_attacked(next, side)) continue;
+    ++legal;
+    const int v = value(next, side, remaining - 1, a, bt, height + 1);
+    if (maximizing) {
+      if (v > best) {
+        best = v;
+        best_move = m;
+        if (best > a) a = best;
+      }
+    } else if (v < best) {
+      best = v;
+      best_move = m;
+      if (best < bt) bt = best;
+    }
+    if (a >= bt) {
+      const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
+      const int target = b.squares[m.to];
+      if (target == EMPTY && !(killers_[h][0] == m)) {
+        killers_[h][1] = killers_[h][0];
+        killers_[h][0] = m;
+      }
+      break;
+    }
+  }
+
+  int low = -INFINITE_SCORE, high = INFINITE_SCORE;
+  if (legal == 0) {
+    // Mate and stalemate alike: the full amount for the side that has just moved.
+    best = maximizing ? -NO_REPLY_SCORE : NO_REPLY_SCORE;
+    low = high = best;
+  } else if (best <= alpha) {
+    high = best;
+  } else if (best >= beta) {
+    low = best;
+  } else {
+    low = high = best;
+  }
+  if (slot.key == key) {
+    low = std::max<int>(low, slot.low);
+    high = std::min<int>(high, slot.high);
+  }
+  slot.key = key;
+  slot.low = static_cast<std::int16_t>(low);
+  slot.high = static_cast<std::int16_t>(high);
+  slot.best = best_move;
+  return best;
+}
+
+// ---- The root: what the narrowing and the choice need, and no more --------------------------
+
+// A root entry's score as the side to move sees it (higher is better for it).
+struct Outcome {
+  int score = 0;
+  bool exact = false;  // otherwise an upper bound
+};
+
+class RootSearch {
+ public:
+  RootSearch(Game& g, Side side, const SearchBoard& board, std::vector<SearchMove> moves)
+      : side_(side),
+        board_(board),
+        moves_(std::move(moves)),
+        searcher_(g, g.level_depth - ROOT + 1) {}
+
+  int count() const { return static_cast<int>(moves_.size()); }
+  int code(int entry) const { return move_code(moves_[entry]); }
+
+  // Fail-soft score of an entry, in the side's view, `remaining` half-moves below the root move.
+  int score(int entry, int remaining, int low, int high) {
+    SearchBoard next = board_;
+    make_search_move(next, moves_[entry]);
+    searcher_.tick();
+    if (side_ == WHITE) return searcher_.value(next, WHITE, remaining, low, high, 1);
+    return -searcher_.value(next, BLACK, remaining, -high, -low, 1);
+  }
+  int exact(int entry, int remaining) {
+    return score(entry, remaining, -INFINITE_SCORE, INFINITE_SCORE);
+  }
+
+  // The entries of `order` with the best score exact, every other one bounded below it.
+  std::vector<Outcome> best_scores(const std::vector<int>& order, int remaining) {
+    std::vector<Outcome> outcome(moves_.size());
+    int best = -INFINITE_SCORE;
+    bool first = true;
+    for (const int entry : order) {
+      if (first) {
+        best = exact(entry, remaining);
+        outcome[entry] = {best, true};
+        first = false;
+        continue;
+      }
+      const int v = score(entry, remaining, best - 1, best + 1);
+      if (v <= best - 1) {
+        outcome[entry] = {v, false};
+      } else if (v >= best + 1) {
+        best = score(entry, remaining, best, INFINITE_SCORE);
+        outcome[entry] = {best, true};
+      } else {
+        outcome[entry] = {best, true};
+      }
+    }
+    return outcome;
+  }
+
+  // The three best of `order` as the sort keeps them (best first, the earlier entry ahead of an
+  // equal one), exact; every other entry bounded below the third.
+  std::vector<Outcome> best_three(const std::vector<int>& order, std::vector<int>& top,
+                                  int remaining) {
+    std::vector<Outcome> outcome(moves_.size());
+    const auto ahead = [&](int x, int y) {
+      return outcome[x].score != outcome[y].score ? outcome[x].score > outcome[y].score : x < y;
+    };
+    top.clear();
+    for (const int entry : order) {
+      if (static_cast<int>(top.size()) < CANDIDATES_KEPT) {
+        outcome[entry] = {exact(entry, remaining), true};
+      } else {
+        const int third = top.back();
+        // Enters when better than the third, or equal to it and generated earlier.
+        const int threshold = outcome[third].score + (entry < third ? 0 : 1);
+        const int v = score(entry, remaining, threshold - 1, threshold);
+        if (v < threshold) {
+          outcome[entry] = {v, false};
+          continue;
+        }
+        outcome[entry] = {score(entry, remaining, threshold - 1, INFINITE_SCORE), true};
+        top.pop_back();
+      }
+      top.push_back(entry);
+      std::sort(top.begin(), top.end(), ahead);
+    }
+    return outcome;
+  }
+
+  // Entries ordered best first by shallower searches, for the pruning's sake only.
+  std::vector<int> estimated_order(int remaining) {
+    std::vector<int> order(moves_.size());
+    for (int i = 0; i < count(); ++i) order[i] = i;
+    for (int depth = 0; depth < remaining; ++depth) {
+      const std::vector<Outcome> outcome = best_scores(order, depth);
+      std::stable_sort(order.begin(), order.end(),
+                       [&](int x, int y) { return outcome[x].score > outcome[y].score; });
+    }
+    return order;
+  }
+
+  RootScore as_root_score(int entry, const Outcome& outcome) const {
+    RootScore s;
+    s.code = code(entry);
+    s.score = side_ == WHITE ? outcome.score : -outcome.score;
+    s.bound = outcome.exact    ? ScoreBound::exact
+              : side_ == WHITE ? ScoreBound::at_most
+                               : ScoreBound::at_least;
+    return s;
+  }
+
+ private:
+  Side side_;
+  SearchBoard board_;
+  std::vector<SearchMove> moves_;
+  Searcher searcher_;
+};
+
+std::vector<SearchMove> root_moves(const SearchBoard& board, Side side) {
+  NodeMoves moves;
+  generate_candidates(board, side, moves.list);
+  keep_full_list_entries(board, side, moves);
+  return {moves.list.moves.begin(), moves.list.moves.begin() + moves.list.count};
+}
+
+}  // namespace
+
+std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
+  SearchBoard board;
+  if (!board_from_layer(g, 1, board)) return std::nullopt;
+  // Layer 2 holds the root, as the straightforward search leaves it.
+  look_at_keyboard(g);
+  g.ply = ROOT;
+  copy_layer_down(g);
+  g.ply_side = side;
+  std::vector<SearchMove> moves = root_moves(board, side);
+  if (moves.empty()) game_over(g);  // mate or stalemate of the side to move
+
+  RootSearch root(g, side, board, std::move(moves));
+  const int n = root.count();
+  const int remaining = g.level_depth - ROOT;
+  const std::vector<int> order = root.estimated_order(remaining);
+
+  FastRootLists lists;
+  const bool narrowing = n != 1 && !(g.level_odd == 0 && n > NARROWING_LIMIT_EVEN_LEVEL);
+  if (!narrowing) {
+    const std::vector<Outcome> outcome = root.best_scores(order, remaining);
+    for (int i = 0; i < n; ++i) lists.root.push_back(root.as_root_score(i, outcome[i]));
+    lists.narrowed = lists.root;
+    return lists;
+  }
+
+  std::vector<int> top;
+  const std::vector<Outcome> outcome = root.best_three(order, top, remaining);
+  for (int i = 0; i < n; ++i) lists.root.push_back(root.as_root_score(i, outcome[i]));
+  // The lead is the exact difference of the two best, as the side sees it.
+  const bool close = outcome[top[0]].score - outcome[top[1]].score < RE_SEARCH_MARGIN;
+  if (!close) {
+    for (const int entry : top) lists.narrowed.push_back(root.as_root_score(entry, outcome[entry]));
+    return lists;
+  }
+  // The re-search one half-move deeper, in the order of the scores just found.
+  std::vector<int> candidates = top;
+  const std::vector<Outcome> deeper = root.best_scores(candidates, remaining + 1);
+  for (const int entry : top) lists.narrowed.push_back(root.as_root_score(entry, deeper[entry]));
+  return lists;
+}
+
+void store_narrowed_list(Game& g, const FastRootLists& lists) {
+  const int count = static_cast<int>(lists.narrowed.size());
+  g.move_count[ROOT] = static_cast<i16>(count);
+  for (int i = 1; i <= count; ++i) {
+    g.move_list[ROOT][i] = static_cast<i16>(lists.narrowed[i - 1].code);
+    g.move_score[ROOT][i] = static_cast<i16>(lists.narrowed[i - 1].score);
+  }
+}
+
+}  // namespace korvald
