@@ -27,14 +27,14 @@ struct Options {
   bool help = false;
 };
 
-struct OptionSpec {
+struct OptionEntry {
   const char* name;
   const char* argument;  // nullptr for a flag
   const char* help;
 };
 
 // The one table of options: --help prints it, the parser checks against it.
-constexpr OptionSpec OPTIONS[] = {
+constexpr OptionEntry OPTIONS[] = {
     {"--help", nullptr, "show this help and exit"},
     {"--scale", "N", "window scale (whole number); the picture is corrected to 4:3"},
     {"--fullscreen", nullptr, "start in full screen (Alt+Enter switches)"},
@@ -69,17 +69,17 @@ std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view name = argv[i];
-    const OptionSpec* spec = nullptr;
+    const OptionEntry* known = nullptr;
     for (const auto& option : OPTIONS)
-      if (name == option.name) spec = &option;
-    if (!spec) {
+      if (name == option.name) known = &option;
+    if (!known) {
       std::fprintf(stderr, "korvald: unknown option %s (try --help)\n", argv[i]);
       return std::nullopt;
     }
     std::string_view value;
-    if (spec->argument) {
+    if (known->argument) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "korvald: %s needs %s\n", spec->name, spec->argument);
+        std::fprintf(stderr, "korvald: %s needs %s\n", known->name, known->argument);
         return std::nullopt;
       }
       value = argv[++i];
@@ -104,7 +104,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
       auto number =
           name == "--scale" ? parse_number(value, 1, 16) : parse_number(value, 0, 4294967295L);
       if (!number) {
-        std::fprintf(stderr, "korvald: %s needs a number, not %s\n", spec->name,
+        std::fprintf(stderr, "korvald: %s needs a number, not %s\n", known->name,
                      std::string(value).c_str());
         return std::nullopt;
       }
