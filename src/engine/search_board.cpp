@@ -1,6 +1,7 @@
 #include "engine/search_board.h"
 
 #include "engine/evaluation.h"
+#include "engine/static_terms.h"
 
 namespace korvald {
 namespace {
@@ -272,64 +273,6 @@ void piece_candidates(const SearchBoard& b, int f, int r, int piece, int sign,
 }
 
 // ---- Static scoring -----------------------------------------------------------------------
-
-constexpr int rank_bit(int rank) { return 1 << rank; }
-
-struct StaticTerms {
-  std::array<int, 6> white_en_prise;
-  std::array<int, 6> black_en_prise;
-  int white_pawn_on_seventh;
-  int black_pawn_on_second;
-  int white_king_move_limit;
-  int black_minor_outer_ranks;
-  int black_minor_inner_ranks;
-  Side side_to_move;
-};
-
-// The same tables as the game's scoring after each side's move.
-constexpr StaticTerms AFTER_WHITE = {
-    .white_en_prise = {0, -13, -50, -50, -180, -500},
-    .black_en_prise = {0, 3, 5, 5, 9, 11},
-    .white_pawn_on_seventh = 2,
-    .black_pawn_on_second = -3,
-    .white_king_move_limit = 10,
-    .black_minor_outer_ranks = rank_bit(8),
-    .black_minor_inner_ranks = rank_bit(1) | rank_bit(7),
-    .side_to_move = BLACK,
-};
-
-constexpr StaticTerms AFTER_BLACK = {
-    .white_en_prise = {0, -4, -6, -6, -10, -11},
-    .black_en_prise = {0, 12, 50, 50, 180, 500},
-    .white_pawn_on_seventh = 0,
-    .black_pawn_on_second = 0,
-    .white_king_move_limit = 15,
-    .black_minor_outer_ranks = rank_bit(1) | rank_bit(8),
-    .black_minor_inner_ranks = rank_bit(2) | rank_bit(7),
-    .side_to_move = WHITE,
-};
-
-constexpr int BLACK_KING_MOVE_LIMIT = 10;
-constexpr int EDGE_PAWN_MOVE_LIMIT = 15;
-constexpr int MINOR_VALUE = 150, ROOK_VALUE = 500, QUEEN_VALUE = 1500;
-
-bool pawn_counts_advance(int file, int move_number) {
-  return (file > 1 && file < 8) || move_number > EDGE_PAWN_MOVE_LIMIT;
-}
-
-int white_minor_edges(int file, int rank) {
-  int terms = 0;
-  if (file == 1 || file == 8 || rank == 1) terms -= 2;
-  if (file == 2 || file == 7 || rank == 2 || rank == 8) terms -= 1;
-  return terms;
-}
-
-int black_minor_edges(const StaticTerms& terms, int file, int rank) {
-  int sum = 0;
-  if (file == 1 || file == 8 || (terms.black_minor_outer_ranks & rank_bit(rank))) sum += 2;
-  if (file == 2 || file == 7 || (terms.black_minor_inner_ranks & rank_bit(rank))) sum += 1;
-  return sum;
-}
 
 // The game's exchange test for the piece on (file, rank).
 bool en_prise(const SearchBoard& b, int piece, int file, int rank) {

@@ -1,0 +1,77 @@
+#pragma once
+// The static terms of the two scorings, shared by the straightforward and the fast search so
+// that both score every position alike.
+
+#include <array>
+
+#include "rules/state.h"
+
+namespace korvald {
+
+constexpr int rank_bit(int rank) { return 1 << rank; }
+
+// The terms in which the two scorings differ. The side that has just moved carries the large
+// en-prise terms, the side to move the small ones and the mate test. The other differences (the
+// Black minor pieces' edge ranks, the White king's move limit, the seventh-rank pawn bonus after
+// White only) are deliberate: they are the game's own scoring.
+struct StaticTerms {
+  // By kind, pawn (1) to queen (5); kings have none.
+  std::array<int, 6> white_en_prise;
+  std::array<int, 6> black_en_prise;
+  int white_pawn_on_seventh;  // on top of whichever base value applies
+  int black_pawn_on_second;
+  int white_king_move_limit;  // the White king off rank 1 costs 5 before this move number
+  // A Black knight or bishop: +2 on files 1 and 8 or these ranks, +1 on files 2 and 7 or these.
+  int black_minor_outer_ranks;
+  int black_minor_inner_ranks;
+  Side side_to_move;  // whose king gets the mate test
+};
+
+constexpr StaticTerms AFTER_WHITE = {
+    .white_en_prise = {0, -13, -50, -50, -180, -500},
+    .black_en_prise = {0, 3, 5, 5, 9, 11},
+    .white_pawn_on_seventh = 2,
+    .black_pawn_on_second = -3,
+    .white_king_move_limit = 10,
+    .black_minor_outer_ranks = rank_bit(8),
+    .black_minor_inner_ranks = rank_bit(1) | rank_bit(7),
+    .side_to_move = BLACK,
+};
+
+constexpr StaticTerms AFTER_BLACK = {
+    .white_en_prise = {0, -4, -6, -6, -10, -11},
+    .black_en_prise = {0, 12, 50, 50, 180, 500},
+    .white_pawn_on_seventh = 0,
+    .black_pawn_on_second = 0,
+    .white_king_move_limit = 15,
+    .black_minor_outer_ranks = rank_bit(1) | rank_bit(8),
+    .black_minor_inner_ranks = rank_bit(2) | rank_bit(7),
+    .side_to_move = WHITE,
+};
+
+constexpr int BLACK_KING_MOVE_LIMIT = 10;
+// A pawn on the a- or h-file is worth a flat 20 until this move number has passed.
+constexpr int EDGE_PAWN_MOVE_LIMIT = 15;
+constexpr int MINOR_VALUE = 150, ROOK_VALUE = 500, QUEEN_VALUE = 1500;
+
+inline bool pawn_counts_advance(int file, int move_number) {
+  return (file > 1 && file < 8) || move_number > EDGE_PAWN_MOVE_LIMIT;
+}
+
+// White knights and bishops lose 2 on files 1 and 8 or rank 1, and 1 on files 2 and 7 or ranks 2
+// and 8; the two conditions may both apply.
+inline int white_minor_edges(int file, int rank) {
+  int terms = 0;
+  if (file == 1 || file == 8 || rank == 1) terms -= 2;
+  if (file == 2 || file == 7 || rank == 2 || rank == 8) terms -= 1;
+  return terms;
+}
+
+inline int black_minor_edges(const StaticTerms& terms, int file, int rank) {
+  int sum = 0;
+  if (file == 1 || file == 8 || (terms.black_minor_outer_ranks & rank_bit(rank))) sum += 2;
+  if (file == 2 || file == 7 || (terms.black_minor_inner_ranks & rank_bit(rank))) sum += 1;
+  return sum;
+}
+
+}  // namespace korvald
