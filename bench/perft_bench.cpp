@@ -55,4 +55,3 @@ BENCHMARK(BM_PerftMiddlegame)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
