@@ -58,54 +58,6 @@ int mate_test(Game& g, Side king_side) {
   return king_side == WHITE ? -magnitude : magnitude;
 }
 
-int piece_terms(Game& g, const StaticTerms& terms, int piece, int file, int rank) {
-  const int move_number = g.move_number;
-  int sum = 0;
-  switch (piece) {
-    case PAWN:
-      sum = pawn_counts_advance(file, move_number) ? 25 + rank : 20;
-      if (rank == 7) sum += terms.white_pawn_on_seventh;
-      break;
-    case KNIGHT:
-    case BISHOP:
-      sum = MINOR_VALUE + white_minor_edges(file, rank);
-      break;
-    case ROOK:
-      sum = ROOK_VALUE;
-      break;
-    case QUEEN:
-      sum = QUEEN_VALUE;
-      break;
-    case KING:
-      if (move_number < terms.white_king_move_limit && rank != 1) sum -= 5;
-      if (terms.side_to_move == WHITE) sum += mate_test(g, WHITE);
-      return sum;
-    case -PAWN:
-      sum = pawn_counts_advance(file, move_number) ? rank - 28 : -20;
-      if (rank == 2) sum += terms.black_pawn_on_second;
-      break;
-    case -KNIGHT:
-    case -BISHOP:
-      sum = -MINOR_VALUE + black_minor_edges(terms, file, rank);
-      break;
-    case -ROOK:
-      sum = -ROOK_VALUE;
-      break;
-    case -QUEEN:
-      sum = -QUEEN_VALUE;
-      break;
-    case -KING:
-      if (terms.side_to_move == BLACK) sum += mate_test(g, BLACK);
-      if (move_number < BLACK_KING_MOVE_LIMIT && rank != 8) sum += 5;
-      return sum;
-    default:
-      return 0;
-  }
-  if (en_prise(g, piece))
-    sum += piece > 0 ? terms.white_en_prise[piece] : terms.black_en_prise[-piece];
-  return sum;
-}
-
 // Material, advance, placement, pieces en prise and the mate test, summed over layer ply.
 void score_statically(Game& g, const StaticTerms& terms) {
   int sum = 0;
@@ -114,7 +66,11 @@ void score_statically(Game& g, const StaticTerms& terms) {
       g.probe_file = static_cast<i16>(file);
       g.probe_rank = static_cast<i16>(rank);
       g.eval_piece = g.board[g.ply][rank][file];
-      if (g.eval_piece != EMPTY) sum += piece_terms(g, terms, g.eval_piece, file, rank);
+      if (g.eval_piece == EMPTY) continue;
+      sum += piece_terms(
+          terms, g.move_number, g.eval_piece, file, rank,
+          [&g](Side king_side) { return mate_test(g, king_side); },
+          [&g] { return en_prise(g, g.eval_piece); });
     }
   }
   g.eval_score = stored_score(sum);

@@ -305,54 +305,6 @@ int mate_test(const SearchBoard& b, Side king_side, int file, int rank) {
   return king_side == WHITE ? -magnitude : magnitude;
 }
 
-int piece_terms(const SearchBoard& b, const StaticTerms& terms, int move_number, int piece,
-                int file, int rank) {
-  int sum = 0;
-  switch (piece) {
-    case PAWN:
-      sum = pawn_counts_advance(file, move_number) ? 25 + rank : 20;
-      if (rank == 7) sum += terms.white_pawn_on_seventh;
-      break;
-    case KNIGHT:
-    case BISHOP:
-      sum = MINOR_VALUE + white_minor_edges(file, rank);
-      break;
-    case ROOK:
-      sum = ROOK_VALUE;
-      break;
-    case QUEEN:
-      sum = QUEEN_VALUE;
-      break;
-    case KING:
-      if (move_number < terms.white_king_move_limit && rank != 1) sum -= 5;
-      if (terms.side_to_move == WHITE) sum += mate_test(b, WHITE, file, rank);
-      return sum;
-    case -PAWN:
-      sum = pawn_counts_advance(file, move_number) ? rank - 28 : -20;
-      if (rank == 2) sum += terms.black_pawn_on_second;
-      break;
-    case -KNIGHT:
-    case -BISHOP:
-      sum = -MINOR_VALUE + black_minor_edges(terms, file, rank);
-      break;
-    case -ROOK:
-      sum = -ROOK_VALUE;
-      break;
-    case -QUEEN:
-      sum = -QUEEN_VALUE;
-      break;
-    case -KING:
-      if (terms.side_to_move == BLACK) sum += mate_test(b, BLACK, file, rank);
-      if (move_number < BLACK_KING_MOVE_LIMIT && rank != 8) sum += 5;
-      return sum;
-    default:
-      return 0;
-  }
-  if (en_prise(b, piece, file, rank))
-    sum += piece > 0 ? terms.white_en_prise[piece] : terms.black_en_prise[-piece];
-  return sum;
-}
-
 }  // namespace
 
 bool board_from_layer(const State& s, int layer, SearchBoard& board) {
@@ -495,8 +447,12 @@ int static_score(const SearchBoard& b, Side mover, int move_number) {
   int sum = 0;
   for (int square = 0; square < 64; ++square) {
     const int piece = b.squares[square];
-    if (piece != EMPTY)
-      sum += piece_terms(b, terms, move_number, piece, square_file(square), square_rank(square));
+    if (piece == EMPTY) continue;
+    const int file = square_file(square), rank = square_rank(square);
+    sum += piece_terms(
+        terms, move_number, piece, file, rank,
+        [&](Side king_side) { return mate_test(b, king_side, file, rank); },
+        [&] { return en_prise(b, piece, file, rank); });
   }
   return stored_score(sum);
 }

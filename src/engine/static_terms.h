@@ -74,4 +74,54 @@ inline int black_minor_edges(const StaticTerms& terms, int file, int rank) {
   return sum;
 }
 
+// The terms of one piece on (file, rank). The board tests are the caller's: mate_test(side) for
+// the king of the side to move, en_prise() for the piece itself, each run only where it counts.
+template <typename MateTest, typename EnPrise>
+int piece_terms(const StaticTerms& terms, int move_number, int piece, int file, int rank,
+                MateTest mate_test, EnPrise en_prise) {
+  int sum = 0;
+  switch (piece) {
+    case PAWN:
+      sum = pawn_counts_advance(file, move_number) ? 25 + rank : 20;
+      if (rank == 7) sum += terms.white_pawn_on_seventh;
+      break;
+    case KNIGHT:
+    case BISHOP:
+      sum = MINOR_VALUE + white_minor_edges(file, rank);
+      break;
+    case ROOK:
+      sum = ROOK_VALUE;
+      break;
+    case QUEEN:
+      sum = QUEEN_VALUE;
+      break;
+    case KING:
+      if (move_number < terms.white_king_move_limit && rank != 1) sum -= 5;
+      if (terms.side_to_move == WHITE) sum += mate_test(WHITE);
+      return sum;
+    case -PAWN:
+      sum = pawn_counts_advance(file, move_number) ? rank - 28 : -20;
+      if (rank == 2) sum += terms.black_pawn_on_second;
+      break;
+    case -KNIGHT:
+    case -BISHOP:
+      sum = -MINOR_VALUE + black_minor_edges(terms, file, rank);
+      break;
+    case -ROOK:
+      sum = -ROOK_VALUE;
+      break;
+    case -QUEEN:
+      sum = -QUEEN_VALUE;
+      break;
+    case -KING:
+      if (terms.side_to_move == BLACK) sum += mate_test(BLACK);
+      if (move_number < BLACK_KING_MOVE_LIMIT && rank != 8) sum += 5;
+      return sum;
+    default:
+      return 0;
+  }
+  if (en_prise()) sum += piece > 0 ? terms.white_en_prise[piece] : terms.black_en_prise[-piece];
+  return sum;
+}
+
 }  // namespace korvald
