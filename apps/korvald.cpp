@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "game/turn_loop.h"
+#include "platform/data_reader.h"
 #include "platform/headless.h"
 #include "platform/png_capture.h"
 #include "platform/sdl_platform.h"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/search_comparison.h"
-#include "engine/search_report.h"
+#include "analysis/search_comparison.h"
+#include "analysis/search_report.h"
 #include "platform/files.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
@@ -83,7 +83,7 @@ bool list_root_moves(Game& g) {
   g.list_only = 1;
   try {
     generate_moves(g);
-  } catch (const ProgramClosed&) {  // game_over asked a question nobody answers
+  } catch (const GameEnded&) {  // no legal move
     return false;
   }
   return true;

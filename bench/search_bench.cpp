@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/evaluation.h"
-#include "engine/search_report.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/position.h"

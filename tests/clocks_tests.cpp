@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/clocks.h"
+#include "rules/clocks.h"
 #include "test_support.h"
 
 namespace korvald {

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/search_report.h"
 #include "display/board_drawing.h"
 #include "engine/computer_turn.h"
 #include "engine/opening_book.h"
-#include "engine/search_report.h"
 #include "engine_test_support.h"
 #include "game/turn_loop.h"
 #include "rules/generation.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/random_draws.h"
-#include "game/game.h"
 #include "platform/headless.h"
 #include "rules/fen.h"
+#include "rules/game.h"
 #include "rules/position.h"
 
 namespace korvald::testing {

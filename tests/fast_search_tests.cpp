@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/search_comparison.h"
+#include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
-#include "engine/search_comparison.h"
-#include "engine/search_report.h"
 #include "engine_test_support.h"
-#include "moves/move_execution.h"
 #include "platform/quiet_platform.h"
 #include "rules/generation.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -42,8 +42,6 @@ std::vector<std::vector<float>> draw_lists(std::uint32_t seed) {
   }
   return lists;
 }
-
-void no_paint(Game&, int, int) {}
 
 // The position and how it was reached, for the failure message.
 struct Sample {
@@ -82,14 +80,14 @@ std::vector<Sample> random_game_positions(int wanted, std::uint32_t seed, int fi
       g.list_only = 1;
       try {
         generate_moves(g);
-      } catch (const ProgramClosed&) {  // mate or stalemate: this game is over
+      } catch (const GameEnded&) {  // mate or stalemate: this game is over
         break;
       }
       const int code = g.move_list[2][1 + static_cast<int>(random.next() % g.move_count[2])];
       moves += std::to_string(code) + ' ';
       g.ply = 1;
       decode_move_code(g, code);
-      make_move(g, no_paint);
+      make_move(g);
       if (g.side_to_move == BLACK) ++g.move_number;
       g.side_to_move = g.side_to_move == WHITE ? BLACK : WHITE;
       if (half_move >= first_kept && (half_move % 5 == 0 || half_move == length)) {
@@ -264,7 +262,7 @@ TEST_P(KeysWhileThinking, AreAnswered) {
   g.tick_sound = 1;
   set_search_level(g, 7);
   if (c.ends_game) {
-    EXPECT_THROW(choose_white_move(g), RestartProgram);
+    EXPECT_THROW(choose_white_move(g), GameEnded);
     return;
   }
   choose_white_move(g);

@@ -6,7 +6,7 @@
 #include "game/saved_game.h"
 #include "game/turn_loop.h"
 #include "moves/move_entry.h"
-#include "moves/move_execution.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 #include "test_support.h"
 
@@ -33,13 +33,13 @@ struct TypedGame : HeadlessGame {
     game.level_depth = 4;
     new_game_board(game);
     try {
-      run_turn_loop(game, WHITE);
+      try {
+        run_turn_loop(game, WHITE);
+      } catch (const GameEnded&) {
+        ending = game_over(game) ? Ending::RESTART : Ending::END;
+      }
     } catch (const ProgramClosed&) {
       ending = Ending::KEYS_RAN_OUT;
-    } catch (const RestartProgram&) {
-      ending = Ending::RESTART;
-    } catch (const EndProgram&) {
-      ending = Ending::END;
     }
   }
   int at(const char* square) { return game.board[1][square[1] - '0'][square[0] - 'a' + 1]; }
@@ -71,7 +71,7 @@ TEST(GameFlow, EntryEchoesTheKeysAndReportsTheMove) {
   HeadlessGame h("{wait 4}e2e4{wait 1}");
   Game& g = h.game;
   new_game_board(g);
-  enter_move(g);
+  enter_move(g, TURN_COMMANDS);
   EXPECT_EQ(h.row(22).substr(17, 5), "E2-E4");
   EXPECT_EQ(g.move_found, 1);
   EXPECT_EQ(g.move_code, 5254);
@@ -244,7 +244,7 @@ TEST_P(Replay, RebuildsOneFullMoveBack) {
   r.ply = 1;
   for (int half = 0; half < c.moves_replayed; ++half) {
     decode_move_code(r, RECORD[half % 2][half / 2]);
-    make_move(r);
+    make_move(r, ON_SCREEN);
   }
   EXPECT_EQ(g.board[1], r.board[1]);
 }

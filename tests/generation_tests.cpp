@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "moves/move_execution.h"
 #include "platform/headless.h"
 #include "rules/generation.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 #include "rules_test_support.h"
 
@@ -120,7 +120,7 @@ TEST(Generation, PromotionIsOneMove) {
 void play(Game& g, int code) {
   g.ply = 1;
   decode_move_code(g, code);
-  make_move(g, [](Game&, int, int) {});
+  make_move(g);
 }
 
 TEST(Generation, CastlingSurvivesTheRooksRoundTrip) {
@@ -213,13 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Positions, LayerRestored,
 
 TEST(Generation, NoLegalMoveOnLayer2EndsTheGame) {
   for (const char* fen : {"k7/8/1Q6/8/8/8/8/7K b - - 0 1", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"}) {
-    HeadlessPlatform platform({"", ""}, 1, *parse_key_script("{wait 1}n"));
-    Game g(platform);
-    ASSERT_FALSE(load_fen(g, fen));
+    QuietGame game(fen);
+    Game& g = game.g;
     g.ply = 2;
     g.list_only = 1;
-    EXPECT_THROW(generate_moves(g), EndProgram) << fen;
-    EXPECT_NE(g.screen().text_capture().find(">GAME OVER<"), std::string::npos);
+    EXPECT_EQ(testing::game_end_of([&] { generate_moves(g); }), GameEnd::no_legal_move) << fen;
   }
 }
 
@@ -264,12 +262,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardDuringGeneration,
                                            KeyCase{"sqS", 1}, KeyCase{"1", 1}));
 
 TEST(Generation, EscapeEndsTheGameFromInsideTheGeneration) {
-  HeadlessPlatform platform({"", ""}, 1, *parse_key_script("{esc}y"));
+  HeadlessPlatform platform({"", ""}, 1, *parse_key_script("{esc}"));
   Game g(platform);
   set_start_position(g);
   g.ply = 2;
   g.list_only = 1;
-  EXPECT_THROW(generate_moves(g), RestartProgram);
+  EXPECT_EQ(testing::game_end_of([&] { generate_moves(g); }), GameEnd::escape);
 }
 
 }  // namespace

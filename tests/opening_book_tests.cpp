@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/opening_book.h"
-#include "engine/search_report.h"
 #include "engine_test_support.h"
-#include "moves/move_execution.h"
 #include "rules/generation.h"
+#include "rules/move_making.h"
 
 namespace korvald {
 namespace {

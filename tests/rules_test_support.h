@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "game/game.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
+#include "rules/game.h"
 
 namespace korvald::testing {
 
@@ -26,6 +27,17 @@ struct QuietGame {
     ASSERT_FALSE(problem) << fen << ": " << *problem;
   }
 };
+
+// How running `f` ends the game, or nothing when it returns.
+template <typename F>
+std::optional<GameEnd> game_end_of(F&& f) {
+  try {
+    f();
+  } catch (const GameEnded& ended) {
+    return ended.reason;
+  }
+  return std::nullopt;
+}
 
 // The board part of a FEN as a layer, without any checks: expected results of moves.
 inline BoardLayer layer_from_placement(std::string_view placement) {

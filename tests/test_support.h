@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
 #include "platform/headless.h"
+#include "rules/game.h"
 
 namespace korvald::testing {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/data_reader.h"
 #include "game/text_screens.h"
+#include "platform/data_reader.h"
 #include "platform/headless.h"
 
 namespace korvald {

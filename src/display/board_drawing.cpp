@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "display/figures.h"
-#include "game/number_format.h"
+#include "platform/number_format.h"
 #include "rules/position.h"
 
 namespace korvald {

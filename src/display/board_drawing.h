@@ -1,7 +1,7 @@
 #pragma once
 // The game screen: the board, its frame and labels, and the repaint of single squares.
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

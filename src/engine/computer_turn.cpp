@@ -6,8 +6,8 @@
 #include "engine/evaluation.h"
 #include "engine/fast_search.h"
 #include "engine/opening_book.h"
-#include "moves/move_execution.h"
 #include "rules/generation.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -90,7 +90,7 @@ void score_root_moves(Game& g, Side side, SearchKind kind) {
 
 void build_root_list(Game& g) {
   g.ply = ROOT;
-  generate_moves(g);
+  generate_moves(g, score_move);
 }
 
 void narrow_root_list(Game& g, Side side) {

@@ -3,7 +3,7 @@
 // otherwise the scored root list, narrowed to the best three and chosen with a random tie-break.
 
 #include "engine/random_draws.h"
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

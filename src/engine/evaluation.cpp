@@ -9,36 +9,17 @@
 namespace korvald {
 namespace {
 
-// The exchange test for the piece on the probe square of layer ply.
+// The exchange test for the piece on the probe square of layer ply, counted by the game's own
+// count_white_attackers and count_black_attackers.
 bool en_prise(State& s, int piece) {
-  const bool white = piece > 0;
-  const int value = white ? piece : -piece;
-  const bool pawn_or_minor = value <= BISHOP;
-
-  if (white)
+  return piece_en_prise(piece, [&s](bool white_attackers) {
+    if (white_attackers) {
+      count_white_attackers(s);
+      return AttackTally{s.attacker_count, s.least_white_attacker};
+    }
     count_black_attackers(s);
-  else
-    count_white_attackers(s);
-  if (s.attacker_count == 0) return false;
-  const int attackers = s.attacker_count;
-  int a = white ? -s.least_black_attacker : s.least_white_attacker;
-  if (pawn_or_minor && a == BISHOP) a = KNIGHT;
-  if ((value == KNIGHT || value == BISHOP) && a == PAWN) return true;
-  if (value == ROOK && a < ROOK) return true;
-  if (value == QUEEN && a < QUEEN) return true;
-
-  if (white)
-    count_white_attackers(s);
-  else
-    count_black_attackers(s);
-  if (s.attacker_count == 0) return true;
-  const int defenders = s.attacker_count;
-  int d = white ? s.least_white_attacker : -s.least_black_attacker;
-  if (pawn_or_minor && d == BISHOP) d = KNIGHT;
-
-  if (a > d) return false;
-  if (a == d && attackers <= defenders) return false;
-  return true;
+    return AttackTally{s.attacker_count, -s.least_black_attacker};
+  });
 }
 
 // The king of the side to move stands on the probe square: mated or in check, from White's view.
@@ -118,11 +99,20 @@ void evaluate_after_black(Game& g) {
   score_statically(g, AFTER_BLACK);
 }
 
+void score_move(Game& g) {
+  if (g.ply_side == WHITE)
+    evaluate_after_white(g);
+  else
+    evaluate_after_black(g);
+}
+
+// Generation and evaluation call each other down to layer level_depth: this is the recursion of
+// the straightforward search.
 void search_replies(Game& g) {
   // The frame lives on the stack of this call, one per layer in use.
   const GenerationFrame frame = save_frame(g);
   ++g.ply;
-  generate_moves(g);
+  generate_moves(g, score_move);
   g.ply_side = static_cast<i16>(3 - g.ply_side);
   --g.ply;
   restore_frame(g, frame);

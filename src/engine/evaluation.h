@@ -2,7 +2,7 @@
 // Scoring a position right after a move, and the reply search that links the two scorings into
 // a minimax search down to layer level_depth. Scores are seen from White's side.
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 
@@ -18,6 +18,9 @@ constexpr int CHECK_SCORE = 4;
 void evaluate_after_white(Game& g);
 // eval_score for the position on layer ply after a Black move (White to move).
 void evaluate_after_black(Game& g);
+// The scorer generation hands every legal move to: eval_score for the position after the move
+// just made on layer ply by ply_side.
+void score_move(Game& g);
 // Lists and scores the replies on layer ply + 1 and sets reply_max and reply_min; leaves ply,
 // ply_side, the candidate, the probe square and eval_piece as they were.
 void search_replies(Game& g);

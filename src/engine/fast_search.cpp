@@ -6,8 +6,8 @@
 
 #include "engine/evaluation.h"
 #include "engine/search_board.h"
-#include "game/clocks.h"
-#include "game/turn_loop.h"
+#include "rules/clocks.h"
+#include "rules/generation.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -26,12 +26,6 @@ constexpr int MAX_HEIGHT = 16;
 constexpr int TABLE_BITS_MAX = 21;
 
 Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
-
-void look_at_keyboard(Game& g) {
-  const int key = g.platform.poll_key();
-  if (key == ESCAPE_KEY) game_over(g);
-  if (key == 'S' || key == 's') g.tick_sound = g.tick_sound == 0 ? 1 : 0;
-}
 
 // Bounds of a position's score at one remaining depth: low <= score <= high.
 struct TableEntry {
@@ -346,7 +340,7 @@ std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
   copy_layer_down(g);
   g.ply_side = side;
   std::vector<SearchMove> moves = root_moves(board, side);
-  if (moves.empty()) game_over(g);  // mate or stalemate of the side to move
+  if (moves.empty()) end_game(GameEnd::no_legal_move);  // mate or stalemate of the side to move
 
   RootSearch root(g, side, board, std::move(moves));
   const int n = root.count();

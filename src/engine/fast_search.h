@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/data_reader.h"
+#include "platform/data_reader.h"
 #include "rules/position.h"
 
 namespace korvald {

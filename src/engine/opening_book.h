@@ -2,7 +2,8 @@
 // Black's replies from the opening book while White's moves follow it.
 
 #include "engine/random_draws.h"
-#include "game/game.h"
+#include "platform/data_reader.h"
+#include "rules/game.h"
 
 namespace korvald {
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/board_rules.h"
 #include "rules/state.h"
 
 namespace korvald {
@@ -36,12 +37,24 @@ enum CastleLostBit : std::uint8_t {
 struct SearchBoard {
   std::array<std::int8_t, 64> squares{};
   std::int8_t white_king = 0, black_king = 0;  // squares, as the layer's king entries
-  std::uint8_t castle_lost = 0;
+  std::uint8_t castle_lost_bits = 0;
   // The last move's from-rank, to-file and to-rank (1-based, 0 for none): en passant reads them.
   std::int8_t last_from_rank = 0, last_to_file = 0, last_to_rank = 0;
   std::uint64_t hash = 0;  // pieces and castle-lost flags
 
+  // What the rules templates read.
   int at(int file, int rank) const { return squares[square_index(file, rank)]; }
+  bool en_passant_allowed(int file, int from_rank, int pawn_rank) const {
+    return last_from_rank == from_rank && last_to_rank == pawn_rank && last_to_file == file;
+  }
+  bool castle_lost(bool white, bool queenside) const {
+    const std::uint8_t bit = white ? (queenside ? WHITE_QUEENSIDE_LOST : WHITE_KINGSIDE_LOST)
+                                   : (queenside ? BLACK_QUEENSIDE_LOST : BLACK_KINGSIDE_LOST);
+    return (castle_lost_bits & bit) != 0;
+  }
+  bool attacked(bool by_white, int file, int rank) const {
+    return is_attacked(*this, by_white, file, rank);
+  }
 };
 
 // The largest number of candidates one position can give (well above any real position).

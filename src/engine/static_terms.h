@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "rules/board_rules.h"
 #include "rules/state.h"
 
 namespace korvald {
@@ -72,6 +73,32 @@ inline int black_minor_edges(const StaticTerms& terms, int file, int rank) {
   if (file == 1 || file == 8 || (terms.black_minor_outer_ranks & rank_bit(rank))) sum += 2;
   if (file == 2 || file == 7 || (terms.black_minor_inner_ranks & rank_bit(rank))) sum += 1;
   return sum;
+}
+
+// The game's exchange test: is the piece left en prise? count(white_attackers) tallies the
+// attackers of one colour on its square; the defenders are counted only when the attackers alone
+// do not decide. A bishop counts as a knight beside a pawn, knight or bishop.
+template <typename CountAttackers>
+bool piece_en_prise(int piece, CountAttackers count) {
+  const bool white = piece > 0;
+  const int value = white ? piece : -piece;
+  const bool pawn_or_minor = value <= BISHOP;
+
+  const AttackTally attack = count(!white);
+  if (attack.count == 0) return false;
+  int a = attack.least_kind;
+  if (pawn_or_minor && a == BISHOP) a = KNIGHT;
+  if ((value == KNIGHT || value == BISHOP) && a == PAWN) return true;
+  if (value == ROOK && a < ROOK) return true;
+  if (value == QUEEN && a < QUEEN) return true;
+
+  const AttackTally defence = count(white);
+  if (defence.count == 0) return true;
+  int d = defence.least_kind;
+  if (pawn_or_minor && d == BISHOP) d = KNIGHT;
+  if (a > d) return false;
+  if (a == d && attack.count <= defence.count) return false;
+  return true;
 }
 
 // The terms of one piece on (file, rank). The board tests are the caller's: mate_test(side) for

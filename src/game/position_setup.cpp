@@ -5,7 +5,6 @@
 #include "display/board_drawing.h"
 #include "game/text_screens.h"
 #include "game/title_menu.h"
-#include "game/turn_loop.h"
 #include "rules/attacks.h"
 
 namespace korvald {
@@ -25,7 +24,7 @@ constexpr PieceAnswer PIECE_ANSWERS[] = {
 [[noreturn]] void refuse(Game& g) {
   g.data_file_name = "KORVALD.SCI";
   show_text_screen(g);
-  game_over(g);
+  end_game(GameEnd::set_up_refused);
 }
 
 int await_key(Game& g) {
@@ -88,7 +87,7 @@ void ask_square(Game& g, int file, int rank) {
 
 }  // namespace
 
-void set_up_position(Game& g) {
+Side set_up_position(Game& g) {
   g.position_set_up = 1;
   g.move_number = 1;
   g.tick_sound = 0;
@@ -126,7 +125,7 @@ void set_up_position(Game& g) {
   choose_level(g);
   g.screen().clear();
   draw_board(g);
-  throw EnterTurnLoop{static_cast<Side>(g.side_to_move)};
+  return g.side_to_move == BLACK ? BLACK : WHITE;
 }
 
 }  // namespace korvald

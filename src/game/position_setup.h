@@ -1,11 +1,13 @@
 #pragma once
 // A position entered square by square, played from with the computer's side to move.
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 
-// Never returns: starts play through EnterTurnLoop, or refuses through the game-over prompt.
-[[noreturn]] void set_up_position(Game& g);
+// Asks for every square, the computer's side and the level, and draws the board; the side that
+// moves first (the computer's). A position that cannot be played is refused with an explanation
+// screen, and the game ends.
+Side set_up_position(Game& g);
 
 }  // namespace korvald

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/clocks.h"
-#include "game/data_reader.h"
-#include "game/number_format.h"
 #include "game/turn_loop.h"
-#include "moves/move_execution.h"
+#include "platform/data_reader.h"
+#include "platform/number_format.h"
 #include "platform/quiet_platform.h"
+#include "rules/clocks.h"
 #include "rules/generation.h"
 #include "rules/position.h"
 
@@ -83,7 +82,7 @@ bool replays_from(Game& scratch, const std::vector<int>& moves, std::size_t inde
   scratch.list_only = 1;
   try {
     generate_moves(scratch);
-  } catch (const ProgramClosed&) {
+  } catch (const GameEnded&) {
     return false;  // no legal move at all
   }
   bool listed = false;
@@ -159,7 +158,7 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
 }
 
 bool record_replays_legally(const SavedGame& saved) {
-  QuietPlatform platform;  // never seen or heard; a prompt that waits ends the check
+  QuietPlatform platform;  // the check is never seen or heard
   Game scratch(platform);
   set_start_position(scratch);
   // The computer's promotions need no question; the scratch game asks none.
@@ -167,16 +166,16 @@ bool record_replays_legally(const SavedGame& saved) {
   return replays_from(scratch, replayed_moves(saved), 0);
 }
 
-void load_game(Game& g) {
+bool load_game(Game& g) {
   const auto text = g.platform.files().read_saved(SAVED_GAME_FILE);
   if (!text) {
     show_menu_note(g, "There is no saved game yet.");
-    return;
+    return false;
   }
   const auto saved = parse_saved_game(*text);
   if (!saved || !record_replays_legally(*saved)) {
     show_menu_note(g, "The saved game cannot be used.");
-    return;
+    return false;
   }
   const int n = saved->move_number;
   g.move_number = saved->move_number;
@@ -193,9 +192,9 @@ void load_game(Game& g) {
   g.move_number = static_cast<i16>(n + 1);
   g.book_active = 0;
   replay_record(g);
-  if (g.side_to_move == BLACK) throw EnterTurnLoop{BLACK};
-  g.move_number = static_cast<i16>(n - 1);
-  throw EnterTurnLoop{WHITE};
+  // White's turn counts the move number up as it begins.
+  if (g.side_to_move != BLACK) g.move_number = static_cast<i16>(n - 1);
+  return true;
 }
 
 }  // namespace korvald

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 
@@ -32,8 +32,8 @@ struct SavedGame {
 std::optional<SavedGame> parse_saved_game(const std::string& text);
 // True when every recorded move that resuming replays is legal in its turn.
 bool record_replays_legally(const SavedGame& saved);
-// Resumes the saved game (never returns then); returns with a note on the menu when there is
-// no usable saved game.
-void load_game(Game& g);
+// Resumes the saved game: the record replayed and the game ready for the turn loop at
+// side_to_move (true); or false, with a note on the menu, when there is no usable saved game.
+bool load_game(Game& g);
 
 }  // namespace korvald

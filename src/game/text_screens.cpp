@@ -1,6 +1,6 @@
 #include "game/text_screens.h"
 
-#include "game/data_reader.h"
+#include "platform/data_reader.h"
 
 namespace korvald {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/game.h"
+#include "platform/data_reader.h"
+#include "rules/game.h"
 
 namespace korvald {
 

@@ -4,7 +4,6 @@
 #include "game/position_setup.h"
 #include "game/saved_game.h"
 #include "game/text_screens.h"
-#include "game/turn_loop.h"
 
 namespace korvald {
 namespace {
@@ -47,7 +46,7 @@ void ask_monitor(Game& g) {
   show_text_screen(g);
   for (;;) {
     const int key = g.platform.poll_key_waiting();
-    if (key == ESCAPE_KEY) game_over(g);
+    if (key == ESCAPE_KEY) end_game(GameEnd::escape);
     if (key == '1' || key == '2') {
       g.monitor_choice = static_cast<i16>(key - 49);
       return;
@@ -57,7 +56,7 @@ void ask_monitor(Game& g) {
 
 }  // namespace
 
-void title_and_menu(Game& g) {
+MenuChoice title_and_menu(Game& g) {
   g.screen().print_at(3, 10, TITLE);
   for (const auto& credit : CREDITS) g.screen().print_at(credit.row, credit.column, credit.text);
   load_opening_book(g);
@@ -68,28 +67,29 @@ void title_and_menu(Game& g) {
   int key;
   for (;;) {
     key = await_key_drawing_randoms(g);
-    if (key == ESCAPE_KEY) game_over(g);
-    if (key == '5') set_up_position(g);
-    if (key == '6') load_game(g);  // returns only when there is no usable saved game
+    if (key == ESCAPE_KEY) end_game(GameEnd::escape);
+    if (key == '5') return MenuChoice::set_up;
+    if (key == '6' && load_game(g)) return MenuChoice::resumed;  // else a note, and the menu waits
     if (key >= '1' && key <= '4') break;
   }
   if (key == '1' || key == '3') g.black_is_computer = 1;
   if (key == '2' || key == '3') g.white_is_computer = 1;
   if (key == '4') {
     set_level(g, key - 48);
-    return;
+    return MenuChoice::new_game;
   }
   ask_monitor(g);
   g.data_file_name = "KORVALD.LEV";
   show_text_screen(g);
   choose_level(g);
+  return MenuChoice::new_game;
 }
 
 void choose_level(Game& g) {
   int level;
   do {
     const int key = await_key_drawing_randoms(g);
-    if (key == ESCAPE_KEY) game_over(g);
+    if (key == ESCAPE_KEY) end_game(GameEnd::escape);
     level = key - 48;
   } while (level < 0 || level > 9);
   set_level(g, level);

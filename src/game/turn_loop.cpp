@@ -1,13 +1,11 @@
 #include "game/turn_loop.h"
 
-#include "display/board_drawing.h"
 #include "engine/computer_turn.h"
-#include "game/clocks.h"
-#include "game/number_format.h"
+#include "game/position_setup.h"
 #include "game/title_menu.h"
-#include "moves/move_entry.h"
-#include "moves/move_execution.h"
+#include "platform/number_format.h"
 #include "rules/attacks.h"
+#include "rules/clocks.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -25,7 +23,7 @@ bool is_hidden_label_move(const State& s) {
 
 void person_move(Game& g, bool white) {
   do {
-    enter_move(g);
+    enter_move(g, TURN_COMMANDS);
     if (white && is_hidden_label_move(g)) {
       g.screen().print(HIDDEN_LABEL);
       g.screen().line_end();
@@ -51,18 +49,34 @@ void record_and_play(Game& g, Side mover) {
   if (g.move_number <= HISTORY_CAPACITY)
     g.move_history[mover][g.move_number] = static_cast<i16>(
         encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]));
-  make_move(g);
+  make_move(g, ON_SCREEN);
 }
 
-void play_game(Game& g) {
+// The game chosen at the menu, played until it ends.
+[[noreturn]] void play_chosen_game(Game& g) {
   Side first = WHITE;
-  try {
-    title_and_menu(g);
-    new_game_board(g);
-  } catch (const EnterTurnLoop& entry) {
-    first = entry.side;
+  switch (title_and_menu(g)) {
+    case MenuChoice::new_game:
+      new_game_board(g);
+      break;
+    case MenuChoice::set_up:
+      first = set_up_position(g);
+      break;
+    case MenuChoice::resumed:  // the record is replayed; play goes on at the saved side
+      first = g.side_to_move == BLACK ? BLACK : WHITE;
+      break;
   }
   run_turn_loop(g, first);
+}
+
+// From the title to the end of one game; true when the person asks for another.
+bool play_until_game_over(Game& g) {
+  try {
+    play_chosen_game(g);
+  } catch (const GameEnded&) {
+    // Whatever was running is abandoned; nothing observable happens before the prompt.
+  }
+  return game_over(g);
 }
 
 }  // namespace
@@ -74,22 +88,14 @@ void start_up(Game& g) {
 }
 
 void program_start(Game& g) {
-  for (;;) {
-    try {
-      start_up(g);
-      play_game(g);
-    } catch (const RestartProgram&) {
-      continue;
-    } catch (const EndProgram&) {
-      g.platform.text_mode();
-      return;
-    }
-  }
+  do start_up(g);
+  while (play_until_game_over(g));
+  g.platform.text_mode();
 }
 
 void white_turn(Game& g) {
   // A key waiting at the start of the turn is taken; only Escape means anything here.
-  if (g.platform.poll_key() == ESCAPE_KEY) game_over(g);
+  if (g.platform.poll_key() == ESCAPE_KEY) end_game(GameEnd::escape);
   start_white_clock(g);
   g.side_to_move = WHITE;
   ++g.move_number;
@@ -128,13 +134,12 @@ void run_turn_loop(Game& g, Side first) {
   }
 }
 
-void game_over(Game& g) {
+bool game_over(Game& g) {
   g.screen().print_at(22, 2, ">GAME OVER<   Like another? (Y or N)");
   int key;
   do key = g.platform.poll_key_waiting();
   while (key == NO_KEY);
-  if (key == 'Y' || key == 'y' || key == '1') throw RestartProgram{};
-  throw EndProgram{};
+  return key == 'Y' || key == 'y' || key == '1';
 }
 
 void replay_record(Game& g) {
@@ -147,12 +152,12 @@ void replay_record(Game& g) {
   for (int m = 1; m <= n - 2; ++m) {
     for (int side = WHITE; side <= BLACK; ++side) {
       decode_move_code(g, g.move_history[side][m]);
-      make_move(g);
+      make_move(g, ON_SCREEN);
     }
   }
   if (g.side_to_move != WHITE && n >= 2) {
     decode_move_code(g, g.move_history[WHITE][n - 1]);
-    make_move(g);
+    make_move(g, ON_SCREEN);
   }
 }
 

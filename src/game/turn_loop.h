@@ -2,20 +2,30 @@
 // Program start, the endless alternation of White's and Black's turns, the game-over prompt and
 // the replay of the game record.
 
-#include "game/game.h"
+#include "display/board_drawing.h"
+#include "game/saved_game.h"
+#include "moves/move_entry.h"
+#include "moves/promotion_question.h"
+#include "rules/move_making.h"
 
 namespace korvald {
+
+// A move made on layer 1 repaints its squares and asks a person's promotion.
+inline constexpr BoardView ON_SCREEN{draw_square, ask_promotion_piece};
 
 // Runs the program until the game-over prompt ends it (or the window is closed).
 void program_start(Game& g);
 void start_up(Game& g);
 void white_turn(Game& g);
 void black_turn(Game& g);
-// Alternates the turns for ever, beginning with the given side.
+// Alternates the turns for ever, beginning with the given side; a game leaves it by GameEnded.
 [[noreturn]] void run_turn_loop(Game& g, Side first);
-// Shows the end prompt and leaves whatever is running: RestartProgram or EndProgram.
-[[noreturn]] void game_over(Game& g);
+// Shows the end prompt and waits for the answer: true for another game ("Y", "y" or "1").
+bool game_over(Game& g);
 // Rebuilds the game position one full move back from the record.
 void replay_record(Game& g);
+
+// What move entry's command keys do in a game.
+inline constexpr EntryCommands TURN_COMMANDS{replay_record, save_game};
 
 }  // namespace korvald

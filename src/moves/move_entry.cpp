@@ -1,10 +1,8 @@
 #include "moves/move_entry.h"
 
-#include "game/clocks.h"
-#include "game/number_format.h"
-#include "game/saved_game.h"
-#include "game/turn_loop.h"
+#include "platform/number_format.h"
 #include "rules/attacks.h"
+#include "rules/clocks.h"
 #include "rules/generation.h"
 #include "rules/position.h"
 
@@ -66,7 +64,7 @@ void prepare_entry(Game& g) {
   g.ply = 2;
   generate_moves(g);
   g.list_only = 0;
-  if (g.move_count[2] == 0) game_over(g);
+  if (g.move_count[2] == 0) end_game(GameEnd::no_legal_move);
   g.ply = 1;
   count_king_attackers(g, g.side_to_move);
   g.screen().print_at(22, 18, g.attacker_count != 0 ? "CHECK" : "     ");
@@ -79,21 +77,21 @@ bool record_rebuilds_game(const Game& g) { return g.position_set_up != 1; }
 enum class FirstKey { FILE_LETTER, TAKEN_BACK };
 
 // State 1: the from-file, with the command keys of the game.
-FirstKey await_from_file(Game& g) {
+FirstKey await_from_file(Game& g, const EntryCommands& commands) {
   for (;;) {
     const int key = poll_into_key_text(g);
     g.last_random = g.platform.random();
-    if (key == ESCAPE_KEY) game_over(g);
+    if (key == ESCAPE_KEY) end_game(GameEnd::escape);
     update_clock(g);
     if ((key == '+' || key == '-') && (g.white_is_computer == 1 || g.black_is_computer == 1))
       change_level(g, key);
     if (is_tick_key(key)) g.tick_sound = static_cast<i16>(1 - g.tick_sound);
     if ((key == 'X' || key == 'x') && g.move_number > 1 && g.move_number < 301 &&
         record_rebuilds_game(g)) {
-      replay_record(g);
+      commands.take_back(g);
       return FirstKey::TAKEN_BACK;
     }
-    if ((key == 'M' || key == 'm') && record_rebuilds_game(g)) save_game(g);
+    if ((key == 'M' || key == 'm') && record_rebuilds_game(g)) commands.save(g);
     if (key == NO_KEY) continue;
     const int v = letter_value(key);
     if (v < 1 || v > 8) continue;
@@ -117,9 +115,9 @@ int await_value(Game& g, bool wants_letter) {
 
 }  // namespace
 
-void enter_move(Game& g) {
+void enter_move(Game& g, const EntryCommands& commands) {
   do prepare_entry(g);
-  while (await_from_file(g) == FirstKey::TAKEN_BACK);
+  while (await_from_file(g, commands) == FirstKey::TAKEN_BACK);
 
   g.from_rank[1] = static_cast<i16>(await_value(g, false));
   g.screen().print_at(22, 19, std::string(1, static_cast<char>('0' + g.from_rank[1])) + "-");

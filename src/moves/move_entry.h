@@ -1,10 +1,18 @@
 #pragma once
 // The person's side of a turn: four keys for a move, and the command keys before the first.
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 
-void enter_move(Game& g);
+// The commands of the game that move entry offers but the game flow carries out.
+struct EntryCommands {
+  void (*take_back)(Game& g);  // "X": the position one full move back, from the record
+  void (*save)(Game& g);       // "M"
+};
+
+// Reads a move for side_to_move into the layer-1 from/to entries; move_found tells whether it is
+// in the legal list of layer 2. Escape, or no legal move, ends the game.
+void enter_move(Game& g, const EntryCommands& commands);
 
 }  // namespace korvald

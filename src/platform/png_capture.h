@@ -1,21 +1,12 @@
 #pragma once
 // Screenshots of the screen as 320x200 PNG files in the four colours.
 
-#include <array>
-#include <cstdint>
 #include <string>
 
+#include "platform/palette.h"
 #include "platform/screen.h"
 
 namespace korvald {
-
-struct Rgb {
-  std::uint8_t r, g, b;
-};
-
-// Black, cyan, magenta and white: the display's default palette.
-constexpr std::array<Rgb, 4> PALETTE = {Rgb{0x00, 0x00, 0x00}, Rgb{0x55, 0xFF, 0xFF},
-                                        Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
 
 // False when the file could not be written.
 bool write_png(const Screen& screen, const std::string& path);

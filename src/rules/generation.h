@@ -1,15 +1,22 @@
 #pragma once
 // The legal moves of ply_side on layer ply, in the game's fixed scan order.
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 
-// Builds the move list of layer ply. Polls the keyboard once (Escape ends the game, "S" toggles
-// the tick) and ends the game when layer 2 is left without a legal move.
-void generate_moves(Game& g);
+// Leaves eval_score for the move just made on layer ply: the computer player's evaluation,
+// handed in so that the rules know nothing of it.
+using MoveScorer = void (*)(Game& g);
+
+// The poll every generation makes: Escape ends the game, "S" switches the clock tick.
+void look_at_keyboard(Game& g);
+
+// Builds the move list of layer ply, scoring each move with `score` unless list_only or
+// any_move_probe is 1 (then it may be left out). Polls the keyboard once, and ends the game when
+// layer 2 is left without a legal move.
+void generate_moves(Game& g, MoveScorer score = nullptr);
 // Tries the candidate move on layer ply, keeps it when legal, restores the layer.
-void try_candidate(Game& g);
-int same_colour_product(const State& s);
+void try_candidate(Game& g, MoveScorer score = nullptr);
 
 }  // namespace korvald

@@ -1,7 +1,7 @@
 #include "rules/perft.h"
 
-#include "moves/move_execution.h"
 #include "rules/generation.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 
 namespace korvald {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 
@@ -13,8 +13,7 @@ constexpr int PERFT_MAX_DEPTH = LAYER_COUNT - 1;
 
 // Number of move sequences of `depth` half-moves from the position on layer 1, counted with
 // list_only lists on layers 2 to depth + 1 (a promotion is one move). Requires 1 <= depth <=
-// PERFT_MAX_DEPTH (0 otherwise). No legal move at the root ends the game through game_over, as in
-// play.
+// PERFT_MAX_DEPTH (0 otherwise). No legal move at the root ends the game (GameEnded), as in play.
 std::int64_t perft(Game& g, int depth);
 
 // The count below one root move: `entry` of the root list that perft's own generation built on

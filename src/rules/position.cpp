@@ -1,6 +1,6 @@
 #include "rules/position.h"
 
-#include "game/clocks.h"
+#include "rules/clocks.h"
 
 namespace korvald {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Opening a board layer and the four-digit move code.
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

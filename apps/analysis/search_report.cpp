@@ -1,8 +1,7 @@
-#include "engine/search_report.h"
+#include "analysis/search_report.h"
 
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
-#include "platform/platform.h"
 
 namespace korvald {
 namespace {
@@ -43,7 +42,7 @@ bool append_lists(Game& g, Side side, SearchKind kind, std::string& out) {
       }
     }
     build_root_list(g);
-  } catch (const ProgramClosed&) {  // the game-over prompt found nobody to answer it
+  } catch (const GameEnded&) {  // no legal move
     return false;
   }
   append_list(out, "root", g);

@@ -1,8 +1,6 @@
 #pragma once
 // The game: its whole state and the platform it runs on. Every operation of the game takes it.
 
-#include <string>
-
 #include "platform/platform.h"
 #include "rules/state.h"
 
@@ -17,15 +15,15 @@ struct Game : State {
   void reset_state() { static_cast<State&>(*this) = State{}; }
 };
 
-// Ways out of whatever is running, caught by the main flow.
-struct RestartProgram {};  // the game-over prompt was answered with "Y", "y" or "1"
-struct EndProgram {};      // the game-over prompt was answered with any other key
-struct EnterTurnLoop {     // a set-up or a resumed game starts play at this side's turn
-  Side side;
+// Why a game ended.
+enum class GameEnd { escape, no_legal_move, set_up_refused };
+
+// The one way out of a game, thrown where it ends and caught by the main flow, which then asks
+// whether to play another. Whatever was running is abandoned.
+struct GameEnded {
+  GameEnd reason;
 };
-// A shipped data file is missing ("File not found") or ends too early ("Input past end").
-struct DataFileError {
-  std::string message;
-};
+
+[[noreturn]] inline void end_game(GameEnd reason) { throw GameEnded{reason}; }
 
 }  // namespace korvald

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

@@ -4,8 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "moves/move_execution.h"
+#include "moves/promotion_question.h"
 #include "platform/headless.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 #include "rules_test_support.h"
 
@@ -108,7 +109,7 @@ TEST_P(RepaintOnLayer1, PaintsEveryChangedSquareInOrder) {
   g.ply = 1;
   decode_move_code(g, GetParam().code);
   repainted.clear();
-  make_move(g, record_repaint);
+  make_move(g, {record_repaint, ask_promotion_piece});
   EXPECT_EQ(repainted, GetParam().order);
 }
 
@@ -146,7 +147,7 @@ TEST(MakeMove, DrawsNothingBelowLayer1) {
   copy_layer_down(g);
   decode_move_code(g, 8151);
   repainted.clear();
-  make_move(g, record_repaint);
+  make_move(g, {record_repaint, ask_promotion_piece});
   EXPECT_TRUE(repainted.empty());
 }
 
@@ -184,7 +185,7 @@ TEST_P(PromotionQuestion, PersonChoosesThePiece) {
   ASSERT_FALSE(load_fen(g, c.fen));
   g.ply = 1;
   decode_move_code(g, c.code);
-  make_move(g, record_repaint);
+  make_move(g, {record_repaint, ask_promotion_piece});
 
   EXPECT_EQ(g.board[1][g.to_rank[1]][g.to_file[1]], c.piece);
   EXPECT_EQ(g.board[1][g.from_rank[1]][g.from_file[1]], 0);
@@ -210,7 +211,8 @@ TEST(PromotionQuestion, ShowsTheQuestionAndKeepsTheClockRunning) {
   ASSERT_FALSE(load_fen(g, "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
   g.ply = 1;
   decode_move_code(g, 1718);
-  EXPECT_THROW(make_move(g, record_repaint), ProgramClosed);  // nobody answered
+  EXPECT_THROW(make_move(g, {record_repaint, ask_promotion_piece}),
+               ProgramClosed);  // nobody answered
   EXPECT_EQ(screen_text(g, 22, 13, 14), "B, N, R, or Q?");
   EXPECT_EQ(g.white_clock, "00:00:03");
   EXPECT_EQ(screen_text(g, 23, 3, 8), "00:00:03");
@@ -235,7 +237,7 @@ TEST(PromotionQuestion, ComputerSidesAndTrialLayersTakeAQueen) {
     }
     g.ply = static_cast<i16>(c.layer);
     decode_move_code(g, c.code);
-    make_move(g, record_repaint);
+    make_move(g, {record_repaint, ask_promotion_piece});
     EXPECT_EQ(g.board[c.layer][g.to_rank[c.layer]][g.to_file[c.layer]], c.piece) << c.fen;
   }
 }

@@ -2,7 +2,7 @@
 // The chess clocks: each side's used time lives in a string, and the time-of-day clock does the
 // counting while that side is to move.
 
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

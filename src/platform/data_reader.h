@@ -9,6 +9,13 @@
 
 namespace korvald {
 
+// A shipped data file is missing ("File not found"), ends too early ("Input past end") or holds
+// something else where a number belongs ("Bad number"): an installation fault that stops the
+// program.
+struct DataFileError {
+  std::string message;
+};
+
 // The longest item a data file may hold; the rest of a longer one is dropped.
 constexpr std::size_t MAX_ITEM_LENGTH = 255;
 

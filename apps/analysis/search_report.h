@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/computer_turn.h"
-#include "game/game.h"
+#include "rules/game.h"
 
 namespace korvald {
 

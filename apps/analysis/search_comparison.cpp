@@ -1,8 +1,8 @@
-#include "engine/search_comparison.h"
+#include "analysis/search_comparison.h"
 
+#include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
-#include "engine/search_report.h"
 
 namespace korvald {
 namespace {
@@ -52,7 +52,7 @@ Outcome run(Platform& platform, const State& position, int level, SearchKind kin
       narrow_root_list(g, side);
       outcome.narrowed = layer_two_list(g);
     }
-  } catch (const ProgramClosed&) {  // the game-over prompt: no legal move
+  } catch (const GameEnded&) {  // no legal move
     outcome.game_over = true;
     return outcome;
   }

@@ -1,4 +1,4 @@
-#include "game/clocks.h"
+#include "rules/clocks.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/data_reader.h"
+#include "platform/data_reader.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,0 +1,49 @@
+#include "moves/promotion_question.h"
+
+#include "rules/clocks.h"
+
+namespace korvald {
+namespace {
+
+constexpr int QUESTION_ROW = 22, QUESTION_COLUMN = 13;
+
+int promotion_answer(int key) {
+  switch (key) {
+    case 'Q':
+    case 'q':
+      return QUEEN;
+    case 'N':
+    case 'n':
+      return KNIGHT;
+    case 'B':
+    case 'b':
+      return BISHOP;
+    case 'R':
+    case 'r':
+      return ROOK;
+    default:
+      return EMPTY;
+  }
+}
+
+}  // namespace
+
+int ask_promotion_piece(Game& g) {
+  static constexpr char QUESTION[] = "B, N, R, or Q?";
+  static constexpr char ERASER[] = "              ";  // as wide as the question
+  static_assert(sizeof QUESTION == sizeof ERASER);
+  for (;;) {
+    g.screen().print_at(QUESTION_ROW, QUESTION_COLUMN, QUESTION);
+    int key;
+    do {
+      key = g.platform.poll_key_waiting();
+      update_clock(g);  // the side to move keeps its clock running while it thinks
+      g.screen().locate(QUESTION_ROW, QUESTION_COLUMN);
+    } while (key == NO_KEY);
+    g.key_text.assign(1, static_cast<char>(key));
+    g.screen().print_at(QUESTION_ROW, QUESTION_COLUMN, ERASER);
+    if (const int kind = promotion_answer(key); kind != EMPTY) return kind;
+  }
+}
+
+}  // namespace korvald

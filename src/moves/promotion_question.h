@@ -1,0 +1,11 @@
+#pragma once
+// The question a person's pawn asks on reaching its last rank.
+
+#include "rules/game.h"
+
+namespace korvald {
+
+// Asks "B, N, R, or Q?" on row 22 until one of the eight answers comes; the piece kind chosen.
+int ask_promotion_piece(Game& g);
+
+}  // namespace korvald

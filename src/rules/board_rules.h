@@ -1,0 +1,338 @@
+#pragma once
+// How the pieces move, attack and are moved, written once over any board. The game's board layers
+// and the fast search's compact board both go through these templates, so the two cannot drift
+// apart. A board offers:
+//   int at(int file, int rank) const                      what stands there (0 empty)
+//   bool en_passant_allowed(int file, int from_rank, int pawn_rank) const
+//                                                         its last move was that double step
+//   bool castle_lost(bool white, bool queenside) const
+//   bool attacked(bool by_white, int file, int rank) const   (generation's castling test)
+// and, to be moved on:
+//   void set(int file, int rank, int piece), void king_moved(bool white),
+//   void set_king(bool white, int file, int rank), void set_last_move(ff, fr, tf, tr),
+//   void paint(int file, int rank), int promotion_kind(int to_rank)
+
+#include "rules/state.h"
+
+namespace korvald {
+
+constexpr bool on_board(int file, int rank) {
+  return static_cast<unsigned>(file - 1) < 8u && static_cast<unsigned>(rank - 1) < 8u;
+}
+
+// ---- Attacks: batteries behind sliders count, pawns and kings on the first square only --------
+
+constexpr int NO_ATTACKER = 7;  // above every piece kind
+
+// Every attacker, and the least valuable kind among them; kinds are seen from the tested colour.
+struct AttackTally {
+  int count = 0;
+  int least_kind = NO_ATTACKER;
+  void record(int kind) {
+    ++count;
+    if (kind < least_kind) least_kind = kind;
+  }
+  static constexpr bool done() { return false; }
+};
+
+// Only whether there is an attacker: the walk stops at the first.
+struct AnyAttacker {
+  bool found = false;
+  void record(int) { found = true; }
+  bool done() const { return found; }
+};
+
+namespace board_rules_detail {
+
+constexpr int NEVER = 99;  // a piece kind no square holds
+
+constexpr int ATTACK_KNIGHT_STEPS[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1},
+                                           {-2, 1},  {2, 1},  {-1, 2},  {1, 2}};
+
+// Walks one line outward from the square. The slider and the queen attack at any distance, the
+// king and the pawn (where it may) on the first square only. Attackers are passed so that
+// batteries count; any other piece ends the line.
+template <int SIGN, typename Board, typename Tally>
+inline void walk_line(const Board& b, int file, int rank, int df, int dr, int slider, int near_pawn,
+                      Tally& tally) {
+  file += df;
+  rank += dr;
+  if (!on_board(file, rank)) return;
+  int kind = b.at(file, rank) * SIGN;
+  if (kind == slider || kind == QUEEN || kind == KING || kind == near_pawn) {
+    tally.record(kind);
+    if (tally.done()) return;
+  } else if (kind != EMPTY) {
+    return;
+  }
+  for (file += df, rank += dr; on_board(file, rank); file += df, rank += dr) {
+    kind = b.at(file, rank) * SIGN;
+    if (kind == EMPTY) continue;
+    if (kind != slider && kind != QUEEN) return;
+    tally.record(kind);
+    if (tally.done()) return;
+  }
+}
+
+}  // namespace board_rules_detail
+
+// SIGN +1 tallies White's attackers of (f, r), -1 Black's. Pawns attack from the ranks behind
+// the square as seen from their colour.
+template <int SIGN, typename Board, typename Tally>
+inline void tally_attackers(const Board& b, int f, int r, Tally& tally) {
+  using namespace board_rules_detail;
+  for (const auto& step : ATTACK_KNIGHT_STEPS) {
+    const int file = f + step[0], rank = r + step[1];
+    if (on_board(file, rank) && b.at(file, rank) * SIGN == KNIGHT) {
+      tally.record(KNIGHT);
+      if (tally.done()) return;
+    }
+  }
+  constexpr int behind = -SIGN;  // rank step toward the tested colour's own side
+  const auto line = [&](int df, int dr, int slider, int near_pawn) {
+    walk_line<SIGN>(b, f, r, df, dr, slider, near_pawn, tally);
+    return tally.done();
+  };
+  if (line(-1, behind, BISHOP, PAWN) || line(+1, behind, BISHOP, PAWN) ||
+      line(-1, -behind, BISHOP, NEVER) || line(+1, -behind, BISHOP, NEVER) ||
+      line(0, -1, ROOK, NEVER) || line(0, +1, ROOK, NEVER) || line(-1, 0, ROOK, NEVER))
+    return;
+  line(+1, 0, ROOK, NEVER);
+}
+
+template <typename Board>
+inline AttackTally count_attackers(const Board& b, bool white_attackers, int f, int r) {
+  AttackTally tally;
+  if (white_attackers)
+    tally_attackers<+1>(b, f, r, tally);
+  else
+    tally_attackers<-1>(b, f, r, tally);
+  return tally;
+}
+
+template <typename Board>
+inline bool is_attacked(const Board& b, bool by_white, int f, int r) {
+  AnyAttacker any;
+  if (by_white)
+    tally_attackers<+1>(b, f, r, any);
+  else
+    tally_attackers<-1>(b, f, r, any);
+  return any.found;
+}
+
+// ---- Candidate moves, in the game's fixed order -----------------------------------------------
+// Emit is called as emit(from_file, from_rank, to_file, to_rank) for every candidate: a move by
+// the piece's own rules that has not yet been tested for leaving its king attacked.
+
+namespace board_rules_detail {
+
+constexpr int KNIGHT_STEPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
+                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
+constexpr int KING_STEPS[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
+                                  {0, -1},  {1, 0},  {1, -1}, {1, 1}};
+
+template <typename Board, typename Emit>
+inline void white_pawn(const Board& b, int f, int r, Emit& emit) {
+  if (r >= 8) return;  // a pawn never stands on its last rank; do not look past the board
+  if (b.at(f, r + 1) == EMPTY) {
+    emit(f, r, f, r + 1);
+    if (r == 2 && b.at(f, 4) == EMPTY) emit(f, r, f, 4);
+  }
+  for (const int side_file : {f + 1, f - 1}) {
+    if (side_file < 1 || side_file > 8) continue;
+    const bool capture = b.at(side_file, r + 1) < 0;
+    if (capture || (r == 5 && b.at(side_file, 5) == -PAWN && b.en_passant_allowed(side_file, 7, 5)))
+      emit(f, r, side_file, r + 1);
+  }
+}
+
+template <typename Board, typename Emit>
+inline void black_pawn(const Board& b, int f, int r, Emit& emit) {
+  if (r <= 1) return;  // a pawn never stands on its last rank; do not look past the board
+  if (b.at(f, r - 1) == EMPTY) {
+    emit(f, r, f, r - 1);
+    if (r == 7 && b.at(f, 5) == EMPTY) emit(f, r, f, 5);
+  }
+  for (const int side_file : {f + 1, f - 1}) {
+    if (side_file < 1 || side_file > 8) continue;
+    const bool capture = b.at(side_file, r - 1) > 0;
+    if (capture || (r == 4 && b.at(side_file, 4) == PAWN && b.en_passant_allowed(side_file, 2, 4)))
+      emit(f, r, side_file, r - 1);
+  }
+}
+
+// Single steps of the knight and the king; a square holding an own piece is no candidate.
+template <typename Board, typename Emit>
+inline void steps(const Board& b, int f, int r, int sign, const int (&offsets)[8][2], Emit& emit) {
+  for (const auto& step : offsets) {
+    const int file = f + step[0], rank = r + step[1];
+    if (on_board(file, rank) && b.at(file, rank) * sign <= 0) emit(f, r, file, rank);
+  }
+}
+
+// Walks outward: an own piece ends the ray, an enemy piece is the ray's last candidate.
+template <typename Board, typename Emit>
+inline void ray(const Board& b, int f, int r, int sign, int df, int dr, Emit& emit) {
+  for (int file = f + df, rank = r + dr; on_board(file, rank); file += df, rank += dr) {
+    const int target = b.at(file, rank) * sign;
+    if (target > 0) return;
+    emit(f, r, file, rank);
+    if (target != 0) return;
+  }
+}
+
+template <typename Board, typename Emit>
+inline void bishop_rays(const Board& b, int f, int r, int sign, Emit& emit) {
+  ray(b, f, r, sign, -1, -1, emit);
+  ray(b, f, r, sign, -1, 1, emit);
+  ray(b, f, r, sign, 1, 1, emit);
+  ray(b, f, r, sign, 1, -1, emit);
+}
+
+template <typename Board, typename Emit>
+inline void rook_rays(const Board& b, int f, int r, int sign, Emit& emit) {
+  ray(b, f, r, sign, 1, 0, emit);
+  ray(b, f, r, sign, -1, 0, emit);
+  ray(b, f, r, sign, 0, 1, emit);
+  ray(b, f, r, sign, 0, -1, emit);
+}
+
+// Castling is the rook's move onto its own king, standing on file 5 of the home rank. Only the
+// king's moves lose the right, so a rook that left its corner and came back may castle: kept on
+// purpose, as the game always played.
+template <typename Board, typename Emit>
+inline void castling(const Board& b, int f, int r, int rook, Emit& emit) {
+  if (rook * b.at(5, r) != ROOK * KING) return;
+  const bool white = rook > 0;
+  const int home_rank = white ? 1 : 8;
+  if (r != home_rank || (f != 1 && f != 8)) return;
+
+  const bool queenside = f == 1;
+  const int first_empty = queenside ? 2 : 6, last_empty = queenside ? 4 : 7;
+  for (int file = first_empty; file <= last_empty; ++file)
+    if (b.at(file, home_rank) != EMPTY) return;
+  if (b.castle_lost(white, queenside)) return;
+
+  // The squares the king stands on, crosses and reaches, in increasing file order.
+  const int first_safe = queenside ? 3 : 5;
+  for (int file = first_safe; file <= first_safe + 2; ++file)
+    if (b.attacked(!white, file, home_rank)) return;
+  emit(f, r, 5, home_rank);
+}
+
+}  // namespace board_rules_detail
+
+// The candidates of the piece on (f, r); sign is +1 for a White piece, -1 for a Black one.
+template <typename Board, typename Emit>
+inline void piece_candidates(const Board& b, int f, int r, int piece, int sign, Emit& emit) {
+  using namespace board_rules_detail;
+  switch (piece * sign) {
+    case PAWN:
+      if (sign > 0)
+        white_pawn(b, f, r, emit);
+      else
+        black_pawn(b, f, r, emit);
+      break;
+    case KNIGHT:
+      steps(b, f, r, sign, KNIGHT_STEPS, emit);
+      break;
+    case BISHOP:
+      bishop_rays(b, f, r, sign, emit);
+      break;
+    case ROOK:
+      rook_rays(b, f, r, sign, emit);
+      castling(b, f, r, piece, emit);
+      break;
+    case QUEEN:
+      bishop_rays(b, f, r, sign, emit);
+      rook_rays(b, f, r, sign, emit);
+      break;
+    case KING:
+      steps(b, f, r, sign, KING_STEPS, emit);
+      break;
+  }
+}
+
+// Every candidate of one side: files outer, ranks inner (a1, a2, ..., h8). After each file,
+// stop_after_file() may end the scan.
+template <typename Board, typename Emit, typename StopAfterFile>
+inline void scan_candidates(const Board& b, int sign, Emit& emit, StopAfterFile stop_after_file) {
+  for (int file = 1; file <= 8; ++file) {
+    for (int rank = 1; rank <= 8; ++rank) {
+      const int piece = b.at(file, rank);
+      if (piece * sign > 0) piece_candidates(b, file, rank, piece, sign, emit);
+    }
+    if (stop_after_file()) return;
+  }
+}
+
+// ---- Making a move ------------------------------------------------------------------------------
+
+// The move (ff, fr) to (tf, tr) made on the board: a king move loses both castlings, a pawn's
+// diagonal step onto an empty square takes en passant, any other piece onto a king's square is
+// castling of that king's side (king and rook change places toward the rook), and a pawn reaching
+// its last rank becomes promotion_kind(). The board repaints each changed square after changing
+// it, in the order the game always painted them.
+template <typename Board>
+inline void make_move_on(Board& b, int ff, int fr, int tf, int tr) {
+  const int mover = b.at(ff, fr), target = b.at(tf, tr);
+  const int mover_kind = mover < 0 ? -mover : mover;
+  const int target_kind = target < 0 ? -target : target;
+
+  bool plain = true;
+  if (mover_kind == KING) {
+    // Only the king's moves lose castling, never a rook's: deliberate, as the game always played.
+    b.king_moved(mover == KING);
+  } else if (mover_kind == PAWN && ff != tf && target_kind == EMPTY) {
+    // En passant: the passed pawn stands beside the from-square.
+    b.set(tf, tr, mover);
+    b.set(ff, fr, EMPTY);
+    const int passed_rank = tr == 3 ? 4 : 5;
+    b.set(tf, passed_rank, EMPTY);
+    b.paint(tf, passed_rank);
+    b.paint(ff, fr);
+    b.paint(tf, tr);
+    plain = false;
+  } else if (target_kind == KING) {
+    const bool black = target == -KING;
+    const int home_rank = black ? 8 : 1, sign = black ? -1 : 1;
+    b.set(ff, home_rank, EMPTY);
+    b.set(5, home_rank, EMPTY);
+    if (black) {
+      b.paint(5, home_rank);
+      b.paint(ff, home_rank);
+    } else {
+      b.paint(ff, home_rank);
+      b.paint(5, home_rank);
+    }
+    const bool queenside = ff == 1;
+    const int king_file = queenside ? 3 : 7, rook_file = queenside ? 4 : 6;
+    b.set(king_file, home_rank, KING * sign);
+    b.set(rook_file, home_rank, ROOK * sign);
+    const int first_filled = queenside ? 3 : 6;
+    b.paint(first_filled, home_rank);
+    b.paint(first_filled + 1, home_rank);
+    b.king_moved(!black);
+    b.set_king(!black, king_file, home_rank);
+    plain = false;
+  } else if (mover_kind == PAWN && (tr == 1 || tr == 8)) {
+    const int kind = b.promotion_kind(tr);
+    b.set(ff, fr, tr == 8 ? kind : -kind);
+  }
+
+  if (plain) {
+    b.set(tf, tr, b.at(ff, fr));
+    b.set(ff, fr, EMPTY);
+    b.paint(ff, fr);
+    b.paint(tf, tr);
+  }
+
+  b.set_last_move(ff, fr, tf, tr);
+  const int arrived = b.at(tf, tr);
+  if (arrived == KING)
+    b.set_king(true, tf, tr);
+  else if (arrived == -KING)
+    b.set_king(false, tf, tr);
+}
+
+}  // namespace korvald
