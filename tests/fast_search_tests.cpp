@@ -278,6 +278,52 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"tick_off_upper", "{wait 0.003}S{wait 1000}", false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Keys typed while the computer thinks are taken by the thinking, one per generation of the
+// straightforward search: the fast search takes exactly as many, however few that is.
+class CountingPlatform : public HeadlessPlatform {
+ public:
+  explicit CountingPlatform(int keys_typed)
+      : HeadlessPlatform(Files(KORVALD_DATA_DIR, KORVALD_DATA_DIR), 3,
+                         KeyScript{std::vector<ScriptedKey>(keys_typed, ScriptedKey{'x', 0}),
+                                   std::int64_t{1} << 50}) {}
+  int poll_key() override {
+    const int key = HeadlessPlatform::poll_key();
+    taken += key != NO_KEY;
+    return key;
+  }
+  int taken = 0;
+};
+
+int keys_taken(const char* fen, int level, int keys_typed, SearchKind kind) {
+  CountingPlatform platform(keys_typed);
+  Game g(platform);
+  testing::set_fen(g, fen);
+  g.position_set_up = 1;
+  g.tick_sound = 0;
+  set_search_level(g, level);
+  if (g.side_to_move == WHITE)
+    choose_white_move(g, platform_draws(g), kind);
+  else
+    choose_black_move(g, platform_draws(g), kind);
+  return platform.taken;
+}
+
+TEST(KeysTypedAhead, TakenAsTheReferenceTakesThem) {
+  const char* const positions[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // no check anywhere near
+      "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",  // checks at once
+      "6k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1",  // one move out of check
+      "7k/8/6K1/8/8/8/8/1R6 w - - 0 1",         // mates and stalemates
+  };
+  for (const char* fen : positions)
+    for (int level = 0; level <= 3; ++level)
+      for (const int typed : {1, 2, 3, 5, 9, 70}) {
+        const int reference = keys_taken(fen, level, typed, SearchKind::reference);
+        EXPECT_EQ(keys_taken(fen, level, typed, SearchKind::fast), reference)
+            << fen << " level " << level << ", " << typed << " typed";
+      }
+}
+
 // The fast report names the same narrowed moves and choice as the reference's; the entries
 // that decide are exact and the others bounds.
 std::vector<std::string> narrowed_codes(const std::string& report) {

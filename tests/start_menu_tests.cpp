@@ -279,6 +279,21 @@ TEST(ComputerThinking, TickKeyIsHeardWhileItThinks) {
   EXPECT_NE(r.game.move_history[2][1], 0);
 }
 
+// Keys typed while the computer thinks are taken by its thinking, one per move generation of
+// the straightforward search, and so lost: even a move typed twice over in impatience.
+TEST(ComputerThinking, AMoveTypedAheadIsLost) {
+  for (const char level : {'2', '4', '5'}) {
+    // 2. a2-a3 leaves the book; d2-d4 is typed twice before Black has answered it.
+    Session r(std::string("11") + level + "{wait 5}e2e4{wait 2}a2a3d2d4d2d4{wait 30}",
+              fresh_temp_dir("ahead"));
+    EXPECT_NE(r.game.move_history[2][2], 0) << "level " << level;
+    EXPECT_EQ(r.game.side_to_move, WHITE) << "level " << level;
+    EXPECT_EQ(r.game.move_number, 3) << "level " << level;
+    EXPECT_EQ(r.at("d2"), PAWN) << "level " << level;
+    EXPECT_EQ(r.row(22).substr(17, 5), "     ") << "level " << level << ": nothing typed yet";
+  }
+}
+
 // The person plays White at level 2; Black answers from the book while White follows it.
 TEST(ComputerAsBlack, AnswersFromTheBookThenLeavesIt) {
   Session book("112{wait 5}e2e4{wait 2}");

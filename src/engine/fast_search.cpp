@@ -64,9 +64,98 @@ void legal_list(const SearchBoard& b, Side side, NodeMoves& moves) {
   if (moves.list.count >= FULL_LIST) keep_full_list_entries(b, side, moves);
 }
 
+// ---- The keyboard while thinking ------------------------------------------------------------
+// The straightforward search polls the keyboard once per generation, so every key typed while
+// the computer thinks is taken there: Escape and "S" act, and a move typed ahead is lost. The
+// fast search makes far fewer generations; it counts the straightforward search's (up to a number
+// far above the keys anyone types ahead), polls no more often than that, and makes up the rest
+// at its end.
+
+constexpr int POLLS_COUNTED = 64;
+
+// The generations the straightforward search makes, counted until POLLS_COUNTED.
+class ReferencePolls {
+ public:
+  explicit ReferencePolls(int depth_limit) : depth_limit_(depth_limit) {}
+
+  // Generations for the root list: its own, and every legal move's evaluation.
+  void root(const SearchBoard& b, Side side) {
+    ++count_;
+    for_each_legal_move(b, side, [&](const SearchBoard& next) { after_move(next, side, ROOT); });
+  }
+  // Generations for one root move evaluated anew (the re-search).
+  void root_move(const SearchBoard& b, Side side, SearchMove m) {
+    SearchBoard next = b;
+    make_search_move(next, m);
+    after_move(next, side, ROOT);
+  }
+  // False once the count reached POLLS_COUNTED and stopped there.
+  bool exact() const { return count_ < POLLS_COUNTED; }
+  int count() const { return count_; }
+
+ private:
+  template <typename Visit>
+  void for_each_legal_move(const SearchBoard& b, Side side, Visit visit) {
+    CandidateList list;
+    generate_candidates(b, side, list);
+    for (int i = 0; i < list.count && count_ < POLLS_COUNTED; ++i) {
+      SearchBoard next = b;
+      make_search_move(next, list.moves[i]);
+      if (!own_king_attacked(next, side)) visit(next);
+    }
+  }
+
+  // After `mover`'s move on `layer`: the replies' generation and theirs below the depth limit,
+  // at the limit the mate test's generation when the side to move stands in check.
+  void after_move(const SearchBoard& b, Side mover, int layer) {
+    if (count_ >= POLLS_COUNTED) return;
+    const Side side = other(mover);
+    if (layer == depth_limit_) {
+      if (own_king_attacked(b, side)) ++count_;
+      return;
+    }
+    ++count_;
+    for_each_legal_move(b, side,
+                        [&](const SearchBoard& next) { after_move(next, side, layer + 1); });
+  }
+
+  int depth_limit_;
+  int count_ = 0;
+};
+
+class ThinkingKeyboard {
+ public:
+  explicit ThinkingKeyboard(Game& g) : g_(g) {}
+
+  // Polls are owed for `polls` generations more, or without limit once the count reached its cap.
+  void owe(const ReferencePolls& polls) {
+    owed_ += polls.count();
+    unlimited_ = unlimited_ || !polls.exact();
+  }
+  void poll() {
+    if (!unlimited_ && made_ >= owed_) return;
+    ++made_;
+    look_at_keyboard(g_);
+  }
+  // The keys typed meanwhile, taken as the straightforward search would have taken them.
+  void take_typed_ahead() {
+    while (unlimited_ || made_ < owed_) {
+      ++made_;
+      if (!look_at_keyboard(g_)) return;
+    }
+  }
+
+ private:
+  Game& g_;
+  int owed_ = 0;
+  int made_ = 0;
+  bool unlimited_ = false;
+};
+
 class Searcher {
  public:
-  Searcher(Game& g, int remaining_depth) : g_(g), move_number_(g.move_number) {
+  Searcher(Game& g, ThinkingKeyboard& keyboard, int remaining_depth)
+      : g_(g), keyboard_(keyboard), move_number_(g.move_number) {
     int bits = 12 + 2 * remaining_depth;
     if (bits > TABLE_BITS_MAX) bits = TABLE_BITS_MAX;
     table_.resize(std::size_t{1} << bits);
@@ -79,7 +168,7 @@ class Searcher {
 
   void tick() {
     if (++nodes_ % POLL_INTERVAL_NODES != 0) return;
-    look_at_keyboard(g_);
+    keyboard_.poll();
     update_clock(g_);
   }
 
@@ -88,6 +177,7 @@ class Searcher {
              std::array<int, CANDIDATE_CAPACITY>& keys) const;
 
   Game& g_;
+  ThinkingKeyboard& keyboard_;
   int move_number_;
   std::vector<TableEntry> table_;
   std::uint64_t mask_ = 0;
@@ -217,13 +307,15 @@ struct Outcome {
 
 class RootSearch {
  public:
-  RootSearch(Game& g, Side side, const SearchBoard& board, std::vector<SearchMove> moves)
+  RootSearch(Game& g, ThinkingKeyboard& keyboard, Side side, const SearchBoard& board,
+             std::vector<SearchMove> moves)
       : side_(side),
         board_(board),
         moves_(std::move(moves)),
-        searcher_(g, g.level_depth - ROOT + 1) {}
+        searcher_(g, keyboard, g.level_depth - ROOT + 1) {}
 
   int count() const { return static_cast<int>(moves_.size()); }
+  SearchMove move(int entry) const { return moves_[entry]; }
   int code(int entry) const { return move_code(moves_[entry]); }
 
   // Fail-soft score of an entry, in the side's view, `remaining` half-moves below the root move.
@@ -329,20 +421,10 @@ std::vector<SearchMove> root_moves(const SearchBoard& board, Side side) {
   return {moves.list.moves.begin(), moves.list.moves.begin() + moves.list.count};
 }
 
-}  // namespace
-
-std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
-  SearchBoard board;
-  if (!board_from_layer(g, 1, board)) return std::nullopt;
-  // Layer 2 holds the root, as the straightforward search leaves it.
-  look_at_keyboard(g);
-  g.ply = ROOT;
-  copy_layer_down(g);
-  g.ply_side = side;
-  std::vector<SearchMove> moves = root_moves(board, side);
-  if (moves.empty()) end_game(GameEnd::no_legal_move);  // mate or stalemate of the side to move
-
-  RootSearch root(g, side, board, std::move(moves));
+// The lists of a position with at least one legal move.
+FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const SearchBoard& board,
+                          std::vector<SearchMove> moves) {
+  RootSearch root(g, keyboard, side, board, std::move(moves));
   const int n = root.count();
   const int remaining = g.level_depth - ROOT;
   const std::vector<int> order = root.estimated_order(remaining);
@@ -366,9 +448,33 @@ std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
     return lists;
   }
   // The re-search one half-move deeper, in the order of the scores just found.
+  ReferencePolls re_search_polls(g.level_depth + 1);
+  for (const int entry : top) re_search_polls.root_move(board, side, root.move(entry));
+  keyboard.owe(re_search_polls);
   std::vector<int> candidates = top;
   const std::vector<Outcome> deeper = root.best_scores(candidates, remaining + 1);
   for (const int entry : top) lists.narrowed.push_back(root.as_root_score(entry, deeper[entry]));
+  return lists;
+}
+
+}  // namespace
+
+std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
+  SearchBoard board;
+  if (!board_from_layer(g, 1, board)) return std::nullopt;
+  ThinkingKeyboard keyboard(g);
+  ReferencePolls polls(g.level_depth);
+  polls.root(board, side);
+  keyboard.owe(polls);
+  keyboard.poll();  // the root list's generation
+  // Layer 2 holds the root, as the straightforward search leaves it.
+  g.ply = ROOT;
+  copy_layer_down(g);
+  g.ply_side = side;
+  std::vector<SearchMove> moves = root_moves(board, side);
+  if (moves.empty()) end_game(GameEnd::no_legal_move);  // mate or stalemate of the side to move
+  FastRootLists lists = search_root(g, keyboard, side, board, std::move(moves));
+  keyboard.take_typed_ahead();
   return lists;
 }
 

@@ -23,10 +23,11 @@ void restore_rectangle(Game& g, int p) {
 
 }  // namespace
 
-void look_at_keyboard(Game& g) {
+bool look_at_keyboard(Game& g) {
   const int key = g.platform.poll_key();
   if (key == ESCAPE_KEY) end_game(GameEnd::escape);
   if (key == 'S' || key == 's') g.tick_sound = g.tick_sound == 0 ? 1 : 0;
+  return key != NO_KEY;
 }
 
 void generate_moves(Game& g, MoveScorer score) {

@@ -9,8 +9,9 @@ namespace korvald {
 // handed in so that the rules know nothing of it.
 using MoveScorer = void (*)(Game& g);
 
-// The poll every generation makes: Escape ends the game, "S" switches the clock tick.
-void look_at_keyboard(Game& g);
+// The poll every generation makes: Escape ends the game, "S" switches the clock tick, any other
+// key is dropped. True when a key was taken.
+bool look_at_keyboard(Game& g);
 
 // Builds the move list of layer ply, scoring each move with `score` unless list_only or
 // any_move_probe is 1 (then it may be left out). Polls the keyboard once, and ends the game when
