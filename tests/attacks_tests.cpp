@@ -4,23 +4,10 @@
 #include <string>
 
 #include "rules/attacks.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
-
-// Pieces as "Ra1 qh8": the letter (upper case White) and the square.
-void place(State& s, const std::string& pieces) {
-  std::istringstream words(pieces);
-  std::string word;
-  while (words >> word) {
-    static const std::string KINDS = "pnbrqk";
-    const char letter = word[0];
-    const bool white = letter >= 'A' && letter <= 'Z';
-    const int kind =
-        static_cast<int>(KINDS.find(static_cast<char>(white ? letter + 32 : letter))) + 1;
-    s.board[s.ply][word[2] - '0'][word[1] - 'a' + 1] = static_cast<i16>(white ? kind : -kind);
-  }
-}
 
 struct AttackCase {
   const char* name;
@@ -37,7 +24,7 @@ TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
   const AttackCase& c = GetParam();
   State s;
   s.ply = 3;  // any layer: the tests look only at layer ply
-  place(s, c.pieces);
+  testing::place(s, s.ply, c.pieces);
   s.probe_file = static_cast<i16>(c.probe[0] - 'a' + 1);
   s.probe_rank = static_cast<i16>(c.probe[1] - '0');
   s.least_white_attacker = 99;
@@ -94,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttackCount, ::testing::ValuesIn(ATTACK_CASES),
 TEST(AttackCount, SweepsEverySquareWithoutTouchingTheBoard) {
   State s;
   s.ply = 1;
-  place(s,
-        "Ra1 Nb1 Bc1 Qd1 Ke1 Bf1 Ng1 Rh1 Pa2 Pb2 Pc2 Pd2 Pe2 Pf2 Pg2 Ph2 "
-        "ra8 nb8 bc8 qd8 ke8 bf8 ng8 rh8 pa7 pb7 pc7 pd7 pe7 pf7 pg7 ph7");
+  testing::place(s, 1,
+                 "Ra1 Nb1 Bc1 Qd1 Ke1 Bf1 Ng1 Rh1 Pa2 Pb2 Pc2 Pd2 Pe2 Pf2 Pg2 Ph2 "
+                 "ra8 nb8 bc8 qd8 ke8 bf8 ng8 rh8 pa7 pb7 pc7 pd7 pe7 pf7 pg7 ph7");
   const BoardLayer before = s.board[1];
   for (int file = 1; file <= 8; ++file) {
     for (int rank = 1; rank <= 8; ++rank) {

@@ -11,14 +11,14 @@
 #include "display/board_drawing.h"
 #include "engine/computer_turn.h"
 #include "engine/opening_book.h"
-#include "engine_test_support.h"
 #include "game/turn_loop.h"
 #include "rules/generation.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
 
-using testing::GameOnTable;
+using testing::QuietGame;
 using testing::ScriptedDraws;
 using Entries = std::vector<std::pair<int, int>>;  // move code, score
 
@@ -43,7 +43,7 @@ Entries root_list(const State& s) {
 // The scores a root list generated one level digit deeper gives these moves: what a re-search
 // one half-move deeper must find.
 Entries deeper_scores(const char* fen, int level, const Entries& moves) {
-  GameOnTable table;
+  QuietGame table;
   testing::set_fen(table.g, fen);
   set_search_level(table.g, level + 2);
   build_root_list(table.g);
@@ -107,7 +107,7 @@ class Narrowing : public ::testing::TestWithParam<NarrowingCase> {};
 
 TEST_P(Narrowing, SortsCutsAndReSearchesCloseCandidates) {
   const NarrowingCase& c = GetParam();
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   testing::set_fen(g, c.fen);
   set_search_level(g, c.level);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FixedFirstMove, OneDrawPicksTheKingOrQueenPawn) {
   for (const auto& [draw, expected] : {std::pair{0.5f, 5254}, {0.4999f, 4244}, {0.99f, 5254}}) {
-    GameOnTable table;
+    QuietGame table;
     Game& g = table.g;
     set_start_position(g);
     g.move_number = 1;
@@ -203,7 +203,7 @@ TEST(FixedFirstMove, OneDrawPicksTheKingOrQueenPawn) {
 }
 
 TEST(FixedFirstMove, AfterAHandSetUpTheFirstMoveIsSearched) {
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   testing::set_fen(g, START);
   g.position_set_up = 1;
@@ -217,7 +217,7 @@ TEST(FixedFirstMove, AfterAHandSetUpTheFirstMoveIsSearched) {
 }
 
 TEST(SearchedMove, SingleLegalMoveStillDrawsOnce) {
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   testing::set_fen(g, "4k1r1/8/8/8/P7/8/r7/7K w - - 0 30");
   g.position_set_up = 1;
@@ -240,7 +240,7 @@ class MateInOne : public ::testing::TestWithParam<std::tuple<MateInOneCase, int>
 
 TEST_P(MateInOne, IsPlayedAtEveryLevel) {
   const auto& [position, level] = GetParam();
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   testing::set_fen(g, position.fen);
   g.position_set_up = 1;
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every move of a game of the computer against itself is one of the legal moves of its position.
 TEST(SelfPlay, FortyFullMovesAtLevelZero) {
-  GameOnTable table(KORVALD_DATA_DIR, 7);
+  QuietGame table(testing::DataDir{}, 7);
   Game& g = table.g;
   g.white_is_computer = g.black_is_computer = 1;
   set_search_level(g, 0);
@@ -305,7 +305,7 @@ std::vector<float> zeros_with(int size, int index, float value) {
 }
 
 TEST(SearchReport, ShowsRootListNarrowedListAndChoice) {
-  GameOnTable table;
+  QuietGame table;
   testing::set_fen(table.g, START);
   set_search_level(table.g, 0);
   // 2133 and 7163 share the best score 39; the draw at entry 15 decides between them.
@@ -315,14 +315,14 @@ TEST(SearchReport, ShowsRootListNarrowedListAndChoice) {
   EXPECT_TRUE(report.ends_with("8284 36\nchosen 7163\n")) << report;
   EXPECT_EQ(table.g.position_set_up, 1);
 
-  GameOnTable again;
+  QuietGame again;
   testing::set_fen(again.g, START);
   set_search_level(again.g, 0);
   EXPECT_TRUE(search_report(again.g, zeros_with(20, 15, 0.74f)).ends_with("chosen 2133\n"));
 }
 
 TEST(SearchReport, NarrowedListAfterReSearch) {
-  GameOnTable table;
+  QuietGame table;
   testing::set_fen(table.g, START);
   set_search_level(table.g, 1);
   const std::string report = search_report(table.g, std::nullopt);
@@ -330,14 +330,14 @@ TEST(SearchReport, NarrowedListAfterReSearch) {
 }
 
 TEST(SearchReport, NeedsADrawForEveryEntry) {
-  GameOnTable table;
+  QuietGame table;
   testing::set_fen(table.g, START);
   set_search_level(table.g, 0);
   EXPECT_THROW(search_report(table.g, std::vector<float>(19, 0.0f)), DrawsRunOut);
 }
 
 TEST(SearchReport, NoLegalMoveEndsTheGame) {
-  GameOnTable table;
+  QuietGame table;
   testing::set_fen(table.g, "7k/5Q2/8/8/8/8/8/K7 b - - 0 20");
   set_search_level(table.g, 3);
   EXPECT_EQ(search_report(table.g, std::vector<float>{0.5f}), "root 0\ngame_over\n");

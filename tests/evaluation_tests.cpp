@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/evaluation.h"
-#include "engine_test_support.h"
 #include "rules/generation.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
 
-using testing::GameOnTable;
+using testing::QuietGame;
 
 // Pieces placed on the depth-limit layer and scored both ways.
 struct StaticCase {
@@ -24,7 +24,7 @@ class StaticScore : public ::testing::TestWithParam<StaticCase> {};
 
 TEST_P(StaticScore, AddsTheTermsOfEveryPiece) {
   const StaticCase& c = GetParam();
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   testing::place(g, 2, c.pieces);
   g.ply = 2;
@@ -88,7 +88,7 @@ class MateTest : public ::testing::TestWithParam<MateCase> {};
 
 TEST_P(MateTest, ScoresTheSideToMoveWithoutAMove) {
   const MateCase& c = GetParam();
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   testing::set_fen(g, c.fen);
   testing::open_layer_after_move(g, c.mover, 2);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplySearch, TakesTheWorstReplyForTheSideThatMoved) {
   // After 1. e2-e4 d7-d5 the pawn on d5 hangs: one half-move deeper, White's best reply takes it.
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   testing::set_fen(g, "rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 2");
   testing::open_layer_after_move(g, BLACK, 2);
@@ -160,7 +160,7 @@ TEST(ReplySearch, TakesTheWorstReplyForTheSideThatMoved) {
 }
 
 TEST(ScoreLimit, ManyQueensSaturateInsteadOfWrapping) {
-  GameOnTable table;
+  QuietGame table;
   Game& g = table.g;
   for (int rank = 1; rank <= 3; ++rank)
     for (int file = 1; file <= 8; ++file) g.board[2][rank][file] = QUEEN;

@@ -8,16 +8,16 @@
 #include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
-#include "engine_test_support.h"
 #include "platform/quiet_platform.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
 
-using testing::GameOnTable;
+using testing::QuietGame;
 
 // A small generator of its own, so the positions never change with a library.
 struct Lcg {
@@ -61,8 +61,8 @@ int piece_count(const State& s) {
 // fifth position from half-move `first_kept` on, in games of up to `longest` half-moves.
 std::vector<Sample> random_game_positions(int wanted, std::uint32_t seed, int first_kept,
                                           int longest) {
-  QuietPlatform platform;
-  Game g(platform);
+  QuietGame quiet;
+  Game& g = quiet.g;
   Lcg random{seed};
   std::vector<Sample> samples;
   while (static_cast<int>(samples.size()) < wanted) {
@@ -215,7 +215,7 @@ TEST(FastSearchInPlay, TakesTheSameDrawsAndMoveAsTheReference) {
       int moves[2][4];
       float next_draw[2];
       for (const SearchKind kind : {SearchKind::fast, SearchKind::reference}) {
-        GameOnTable table(KORVALD_DATA_DIR, 99u + static_cast<std::uint32_t>(level));
+        QuietGame table(testing::DataDir{}, 99u + static_cast<std::uint32_t>(level));
         testing::set_fen(table.g, fen);
         table.g.position_set_up = 1;
         set_search_level(table.g, level);
@@ -341,7 +341,7 @@ TEST(FastSearchReport, AgreesWithTheReferenceWhereItDecides) {
   for (int level = 0; level <= 3; ++level) {
     std::string reports[2];
     for (const SearchKind kind : {SearchKind::fast, SearchKind::reference}) {
-      GameOnTable table;
+      QuietGame table;
       testing::set_fen(table.g, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
       set_search_level(table.g, level);
       reports[kind == SearchKind::fast ? 0 : 1] = search_report(table.g, draws, kind);

@@ -4,7 +4,7 @@
 
 #include "rules/fen.h"
 #include "rules/position.h"
-#include "rules_test_support.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {

@@ -9,7 +9,7 @@
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
-#include "rules_test_support.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
@@ -30,7 +30,7 @@ bool contains(const std::vector<int>& codes, int code) {
 }
 
 TEST(Generation, StartPositionInScanOrder) {
-  QuietGame game;
+  QuietGame game(testing::START_FEN);
   EXPECT_EQ(root_list(game.g),
             (std::vector<int>{1213, 1214, 2113, 2133, 2223, 2224, 3233, 3234, 4243, 4244,
                               5253, 5254, 6263, 6264, 7163, 7183, 7273, 7274, 8283, 8284}));
@@ -46,7 +46,7 @@ TEST(Generation, QueenRaysThenRookRaysThenKingSteps) {
 }
 
 TEST(Generation, BlackPawnsStepDownAndTheReplyLayerAlternates) {
-  QuietGame game;
+  QuietGame game(testing::START_FEN);
   Game& g = game.g;
   g.ply = 2;
   copy_layer_down(g);
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnyMoveProbe,
 
 TEST(Generation, ListOnlyAndProbeLeaveScoresAlone) {
   for (const int probe : {0, 1}) {
-    QuietGame game;
+    QuietGame game(testing::START_FEN);
     for (int n = 1; n <= MOVE_LIST_CAPACITY; ++n) game.g.move_score[2][n] = 123;
     game.g.any_move_probe = static_cast<i16>(probe);
     root_list(game.g);

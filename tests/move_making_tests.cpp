@@ -8,7 +8,7 @@
 #include "platform/headless.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
-#include "rules_test_support.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {

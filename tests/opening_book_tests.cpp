@@ -8,14 +8,14 @@
 #include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/opening_book.h"
-#include "engine_test_support.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
 
-using testing::GameOnTable;
+using testing::QuietGame;
 using testing::ScriptedDraws;
 
 const std::string BOOK_FIXTURES = std::string(KORVALD_TEST_FIXTURES) + "/opening_book";
@@ -52,7 +52,7 @@ class BookReply : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(BookReply, FollowsTheBookWhileWhiteDoes) {
   const ReplyCase& c = GetParam();
-  GameOnTable table(BOOK_FIXTURES);
+  QuietGame table(testing::DataDir{BOOK_FIXTURES});
   Game& g = table.g;
   load_opening_book(g);
   g.move_number = static_cast<i16>(c.move_number);
@@ -121,7 +121,7 @@ TEST(BlackTurn, AsksTheBookOnlyWhenActiveAndNotSetUp) {
     bool from_book;
   };
   for (const Case c : {Case{1, 0, true}, Case{0, 0, false}, Case{1, 1, false}}) {
-    GameOnTable table(BOOK_FIXTURES);
+    QuietGame table(testing::DataDir{BOOK_FIXTURES});
     Game& g = table.g;
     load_opening_book(g);
     testing::set_fen(g, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
@@ -156,7 +156,7 @@ class BrokenBook : public ::testing::TestWithParam<BrokenBookCase> {};
 
 TEST_P(BrokenBook, EndsTheBookWithoutAMove) {
   const BrokenBookCase& c = GetParam();
-  GameOnTable table(BOOK_FIXTURES);
+  QuietGame table(testing::DataDir{BOOK_FIXTURES});
   Game& g = table.g;
   for (int i = 1; i <= static_cast<int>(c.records.size()); ++i) {
     g.book_value[i] = static_cast<i16>(c.records[i - 1].first);
@@ -201,7 +201,7 @@ class BookFile : public ::testing::Test {
 
   // Loads a book file with this text; the error message, or "" when it loaded.
   std::string load(const std::string& text) {
-    GameOnTable table(dir_.string());
+    QuietGame table(testing::DataDir{dir_.string()});
     EXPECT_TRUE(table.platform.files().write_saved("KORVALD.OB2", text));
     try {
       load_opening_book(table.g);
@@ -248,7 +248,7 @@ TEST_F(BookFile, RefusesMissingShortAndMalformedFiles) {
   EXPECT_EQ(load("12a\n" + numbers(239, "\n")), "Bad number");
   EXPECT_EQ(load("1,,2\n" + numbers(238, "\n")), "Bad number");
 
-  GameOnTable table(dir_.string());
+  QuietGame table(testing::DataDir{dir_.string()});
   table.g.data_file_name = "KORVALD.OOF";
   try {
     load_opening_book(table.g);
@@ -316,7 +316,7 @@ class ShippedBook : public ::testing::TestWithParam<const char*> {
   }
 
   Game& g() { return table_.g; }
-  GameOnTable table_;
+  QuietGame table_;
   int nodes_ = 0, lines_ = 0;
 };
 
@@ -337,7 +337,7 @@ TEST(ShippedBookRoots, ListWhiteFirstMovesForWhichEachIsLoaded) {
        {std::pair<const char*, std::vector<int>>{"KORVALD.OB2", {5254}},
         {"KORVALD.OOF", {5254}},
         {"KORVALD.OOB", {4244, 3234, 7163}}}) {
-    GameOnTable table;
+    QuietGame table;
     table.g.data_file_name = file;
     load_opening_book(table.g);
     std::vector<int> first_moves;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "rules/perft.h"
-#include "rules_test_support.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
@@ -59,12 +59,12 @@ INSTANTIATE_TEST_SUITE_P(Positions, Perft, ::testing::ValuesIn(PERFT_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Perft, StartPositionDepth6) {
-  QuietGame game;
+  QuietGame game(testing::START_FEN);
   EXPECT_EQ(perft(game.g, 6), 119060324);
 }
 
 TEST(Perft, DepthOutsideTheLayersCountsNothing) {
-  QuietGame game;
+  QuietGame game(testing::START_FEN);
   EXPECT_EQ(perft(game.g, 0), 0);
   EXPECT_EQ(perft(game.g, PERFT_MAX_DEPTH + 1), 0);
 }

@@ -1,16 +1,27 @@
 #pragma once
-// A fresh game over the headless backend for each test.
+// What the tests share: fresh folders, a game on the headless keyboard, a game nobody sits at,
+// positions from FEN or placed piece by piece, and scripted random draws.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/random_draws.h"
 #include "platform/headless.h"
+#include "rules/fen.h"
 #include "rules/game.h"
+#include "rules/position.h"
 
 namespace korvald::testing {
+
+inline constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 inline std::filesystem::path fresh_temp_dir(const std::string& name) {
   static int made = 0;
@@ -39,6 +50,130 @@ struct HeadlessGame {
 
   HeadlessPlatform platform;
   Game game;
+};
+
+// No keys ever come and time never runs out; a question that waits for a person ends the run
+// with ProgramClosed at once.
+class UnattendedPlatform : public HeadlessPlatform {
+ public:
+  explicit UnattendedPlatform(const std::string& data_dir, std::uint32_t seed)
+      : HeadlessPlatform(Files(data_dir, data_dir), seed, KeyScript{{}, std::int64_t{1} << 50}) {}
+  int poll_key_waiting() override { throw ProgramClosed{}; }
+};
+
+// The folder a QuietGame reads its data files from, when not the shipped one.
+struct DataDir {
+  std::string path = KORVALD_DATA_DIR;
+};
+
+// A game nobody sits at: the rules, the search and the book run on it, nothing is asked. The
+// clock tick is off. Layer 1 is empty, or holds the given FEN.
+struct QuietGame {
+  explicit QuietGame(DataDir data = {}, std::uint32_t seed = 1)
+      : platform(data.path, seed), g(platform) {
+    g.tick_sound = 0;
+  }
+  explicit QuietGame(std::string_view fen) : QuietGame() { load(fen); }
+
+  void load(std::string_view fen) {
+    const auto problem = load_fen(g, fen);
+    ASSERT_FALSE(problem) << fen << ": " << *problem;
+  }
+
+  UnattendedPlatform platform;
+  Game g;
+};
+
+// Layer 1, side_to_move and move_number from a FEN.
+inline void set_fen(State& s, std::string_view fen) {
+  const auto problem = load_fen(s, fen);
+  ASSERT_FALSE(problem) << *problem << " in " << fen;
+}
+
+// Pieces on one layer, e.g. "Pe7 nb8 Ke1": the letter (upper case White) and the square.
+inline void place(State& s, int layer, std::string_view pieces) {
+  constexpr std::string_view KINDS = "pnbrqk";
+  std::istringstream words{std::string(pieces)};
+  std::string word;
+  while (words >> word) {
+    const char letter = word[0];
+    const bool white = letter >= 'A' && letter <= 'Z';
+    const int kind =
+        static_cast<int>(KINDS.find(static_cast<char>(white ? letter + 32 : letter))) + 1;
+    s.board[layer][word[2] - '0'][word[1] - 'a' + 1] = static_cast<i16>(white ? kind : -kind);
+  }
+}
+
+// The board part of a FEN as a layer: expected results of moves.
+inline BoardLayer layer_from_placement(std::string_view placement) {
+  BoardLayer layer{};
+  const auto problem = read_placement(placement, layer);
+  EXPECT_FALSE(problem) << placement << ": " << *problem;
+  return layer;
+}
+
+// The board of a layer in FEN placement form, for readable failure messages.
+inline std::string placement_of(const BoardLayer& layer) {
+  std::string text;
+  for (int rank = 8; rank >= 1; --rank) {
+    int empty = 0;
+    for (int file = 1; file <= 8; ++file) {
+      const int code = layer[rank][file];
+      if (code == 0) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) text += static_cast<char>('0' + empty);
+      empty = 0;
+      const char letter = "pnbrqk"[(code < 0 ? -code : code) - 1];
+      text += code > 0 ? static_cast<char>(letter - 32) : letter;
+    }
+    if (empty > 0) text += static_cast<char>('0' + empty);
+    if (rank > 1) text += '/';
+  }
+  return text;
+}
+
+// The move codes of a layer's list, in list order.
+inline std::vector<int> move_codes(const State& s, int layer) {
+  std::vector<int> codes;
+  for (int n = 1; n <= s.move_count[layer]; ++n) codes.push_back(s.move_list[layer][n]);
+  return codes;
+}
+
+// How running `f` ends the game, or nothing when it returns.
+template <typename F>
+std::optional<GameEnd> game_end_of(F&& f) {
+  try {
+    f();
+  } catch (const GameEnded& ended) {
+    return ended.reason;
+  }
+  return std::nullopt;
+}
+
+// Layer `layer` holds the position of layer 1 just after `mover` has moved there, as the search
+// sees it on that layer.
+inline void open_layer_after_move(Game& g, Side mover, int layer) {
+  g.side_to_move = static_cast<i16>((layer % 2 == 0) == (mover == WHITE) ? WHITE : BLACK);
+  for (g.ply = 2; g.ply <= layer; ++g.ply) copy_layer_down(g);
+  g.ply = static_cast<i16>(layer);
+  g.ply_side = mover;
+}
+
+// Hands out fixed values in order and counts them.
+struct ScriptedDraws {
+  std::vector<float> values;
+  std::size_t used = 0;
+  DrawRandom source() {
+    return [this] {
+      if (used >= values.size()) {
+        ADD_FAILURE() << "more draws than scripted";
+        return 0.0f;
+      }
+      return values[used++];
+    };
+  }
 };
 
 }  // namespace korvald::testing

@@ -64,29 +64,6 @@ std::optional<int> whole_number(std::string_view text) {
 
 std::string malformed(std::string_view why) { return "malformed FEN: " + std::string(why); }
 
-// Ranks from 8 down to 1, files a to h within each.
-std::optional<std::string> read_placement(std::string_view field, BoardLayer& layer) {
-  int rank = 8, file = 1;
-  for (const char c : field) {
-    if (c == '/') {
-      if (file != 9) return malformed("rank " + std::to_string(rank) + " does not have 8 squares");
-      if (--rank < 1) return malformed("more than 8 ranks");
-      file = 1;
-    } else if (c >= '1' && c <= '8') {
-      file += c - '0';
-      if (file > 9) return malformed("rank " + std::to_string(rank) + " has more than 8 squares");
-    } else if (const int code = piece_code(c); code != EMPTY) {
-      if (file > 8) return malformed("rank " + std::to_string(rank) + " has more than 8 squares");
-      layer[rank][file++] = static_cast<i16>(code);
-    } else {
-      return malformed(std::string("unexpected character '") + c + "' in the board");
-    }
-  }
-  if (rank != 1) return malformed("the board needs 8 ranks");
-  if (file != 9) return malformed("rank 1 does not have 8 squares");
-  return std::nullopt;
-}
-
 struct CastlingField {
   bool white_kingside = false, white_queenside = false;
   bool black_kingside = false, black_queenside = false;
@@ -134,6 +111,28 @@ std::optional<std::string> check_pieces(const BoardLayer& layer, KingSquare& whi
 }
 
 }  // namespace
+
+std::optional<std::string> read_placement(std::string_view field, BoardLayer& layer) {
+  int rank = 8, file = 1;
+  for (const char c : field) {
+    if (c == '/') {
+      if (file != 9) return malformed("rank " + std::to_string(rank) + " does not have 8 squares");
+      if (--rank < 1) return malformed("more than 8 ranks");
+      file = 1;
+    } else if (c >= '1' && c <= '8') {
+      file += c - '0';
+      if (file > 9) return malformed("rank " + std::to_string(rank) + " has more than 8 squares");
+    } else if (const int code = piece_code(c); code != EMPTY) {
+      if (file > 8) return malformed("rank " + std::to_string(rank) + " has more than 8 squares");
+      layer[rank][file++] = static_cast<i16>(code);
+    } else {
+      return malformed(std::string("unexpected character '") + c + "' in the board");
+    }
+  }
+  if (rank != 1) return malformed("the board needs 8 ranks");
+  if (file != 9) return malformed("rank 1 does not have 8 squares");
+  return std::nullopt;
+}
 
 std::optional<std::string> load_fen(State& s, std::string_view fen) {
   const std::vector<std::string_view> fields = split_fields(fen);

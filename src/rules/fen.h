@@ -13,4 +13,8 @@ namespace korvald {
 // side_to_move and move_number. On a refusal nothing changes and the one-line reason comes back.
 std::optional<std::string> load_fen(State& s, std::string_view fen);
 
+// The board field of a FEN into a layer (ranks from 8 down to 1, files a to h within each);
+// squares it does not name are left alone. The reason when the field is malformed.
+std::optional<std::string> read_placement(std::string_view field, BoardLayer& layer);
+
 }  // namespace korvald
