@@ -62,27 +62,27 @@ run() {
 # shellcheck source=/dev/null
 source "$session_dir/session"
 
-# The expected captures are every file of the session folder but the session itself.
-expected_files() {
-  find "$session_dir" -maxdepth 1 -type f ! -name session -printf '%f\n' | sort
+# The captures in a folder: every file but the session itself, which holds the keys.
+captures() {
+  find "$1" -maxdepth 1 -type f ! -name session -printf '%f\n' | sort
 }
 
 if [[ $record -eq 1 ]]; then
-  expected_files | while read -r file; do rm -f "$session_dir/$file"; done
+  captures "$session_dir" | while read -r file; do rm -f "$session_dir/$file"; done
   cp "$out_dir"/* "$session_dir"/
-  echo "$name: recorded $(ls "$out_dir" | wc -l) files"
+  echo "$name: recorded $(captures "$out_dir" | wc -l) files"
   exit 0
 fi
 
 failed=0
-actual=$(cd "$out_dir" && ls | sort)
-expected=$(expected_files)
+actual=$(captures "$out_dir")
+expected=$(captures "$session_dir")
 if [[ $actual != "$expected" ]]; then
   echo "$name: the session captures other files than those expected:" >&2
   diff <(echo "$expected") <(echo "$actual") >&2 || true
   failed=1
 fi
-for file in $expected; do
+while read -r file; do
   [[ -f $out_dir/$file ]] || continue
   if ! cmp -s "$session_dir/$file" "$out_dir/$file"; then
     echo "$name: $file differs from the expected one" >&2
@@ -92,7 +92,7 @@ for file in $expected; do
     esac
     failed=1
   fi
-done
+done <<<"$expected"
 if [[ $failed -ne 0 ]]; then
   echo "$name: the captures of this run are in $out_dir; after an intended change," >&2
   echo "record them again with tools/refresh-golden.sh $name" >&2

@@ -13,9 +13,10 @@ make --no-print-directory configure BUILD_DIR="$build_dir"
 cmake --build "$build_dir" --target korvald korvald_data
 
 if [[ $# -eq 0 ]]; then
-  set -- $(cd tests/golden && ls -d */ | tr -d /)
+  set -- tests/golden/*/session
 fi
 for session in "$@"; do
+  session=${session%/session}
   session=${session%/}
   session=${session#tests/golden/}
   bash tests/golden_session.sh --record "$build_dir/korvald" "tests/golden/$session" \
