@@ -108,9 +108,9 @@ inline void tally_attackers(const Board& b, int f, int r, Tally& tally) {
   line(+1, 0, ROOK, NEVER);
 }
 
-template <typename Board>
-inline AttackTally count_attackers(const Board& b, bool white_attackers, int f, int r) {
-  AttackTally tally;
+template <typename Tally, typename Board>
+inline Tally tally_of(const Board& b, bool white_attackers, int f, int r) {
+  Tally tally;
   if (white_attackers)
     tally_attackers<+1>(b, f, r, tally);
   else
@@ -119,13 +119,13 @@ inline AttackTally count_attackers(const Board& b, bool white_attackers, int f, 
 }
 
 template <typename Board>
+inline AttackTally count_attackers(const Board& b, bool white_attackers, int f, int r) {
+  return tally_of<AttackTally>(b, white_attackers, f, r);
+}
+
+template <typename Board>
 inline bool is_attacked(const Board& b, bool by_white, int f, int r) {
-  AnyAttacker any;
-  if (by_white)
-    tally_attackers<+1>(b, f, r, any);
-  else
-    tally_attackers<-1>(b, f, r, any);
-  return any.found;
+  return tally_of<AnyAttacker>(b, by_white, f, r).found;
 }
 
 // ---- Every square's attackers at once ----------------------------------------------------------
