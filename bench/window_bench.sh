@@ -2,9 +2,11 @@
 # The window as a player meets it, measured from outside on a virtual X display (Xvfb):
 # time from start to the title's first frame, processor use while the game waits at the menu and
 # during a person's move with the clock running (10-second windows), and peak memory, also
-# through a game of the computer against itself at level 9. Prints each run and the medians.
+# through a game of the computer against itself at level 9; and the processor use while the board
+# is drawn, the busiest the window gets. Prints each run and the medians.
 #
-#   bench/window_bench.sh [GAME] [RUNS]      (default build-release/korvald, 5 runs)
+#   bench/window_bench.sh [GAME [RUNS [GAME OPTIONS...]]]   (build-release/korvald, 5 runs)
+#   bench/window_bench.sh build-release/korvald 5 --renderer accelerated
 #
 # Build the game as players get it first:
 #   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release && cmake --build build-release --target korvald
@@ -12,6 +14,7 @@ set -eu
 cd "$(dirname "$0")/.."
 game=${1:-build-release/korvald}
 runs=${2:-5}
+[ $# -ge 2 ] && shift 2 || shift $#
 [ -x "$game" ] || { echo "no game at $game (see the comment at the top)" >&2; exit 1; }
 for tool in Xvfb xdotool g++; do
   command -v $tool >/dev/null || { echo "needs $tool (apt-get install xvfb xdotool g++)" >&2; exit 1; }
@@ -39,23 +42,25 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 median() { sort -n | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); print (NR % 2) ? v[m] : (v[m] + v[m + 1]) / 2 }'; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" "$2"; }
 
-measure() {  # name plan runs
-  : >"$work/$1"
+measure() {  # name plan runs [game options]
+  name=$1 plan=$2 count=$3
+  shift 3
+  : >"$work/$name"
   i=0
-  while [ $i -lt "$3" ]; do
-    "$work/window_probe" "$2" -- "$game" --mute | tee -a "$work/$1"
+  while [ $i -lt "$count" ]; do
+    "$work/window_probe" "$plan" -- "$game" --mute "$@" | tee -a "$work/$name"
     i=$((i + 1))
   done
 }
 
 echo "Waiting: menu, then a two-person game at White's first move ($runs runs)"
-measure idle "sleep:3,cpu:10:menu,key:4,sleep:6,cpu:10:move" "$runs"
+measure idle "sleep:3,cpu:10:menu,key:4,cpu:4:drawing,sleep:2,cpu:10:move" "$runs" "$@"
 echo "Computer against itself at level 9 for 40 seconds (3 runs)"
-measure play "sleep:3,key:3,key:1,key:9,sleep:40" 3
+measure play "sleep:3,key:3,key:1,key:9,sleep:40" 3 "$@"
 
 echo
-echo "Medians of $runs runs ($game):"
-for name in first_frame_ms cpu_menu_pct cpu_move_pct peak_mb; do
+echo "Medians of $runs runs ($game $*):"
+for name in first_frame_ms cpu_menu_pct cpu_move_pct cpu_drawing_pct peak_mb; do
   echo "  $name $(field $name "$work/idle" | median)"
 done
 echo "  peak_mb at level 9 $(field peak_mb "$work/play" | median)"
