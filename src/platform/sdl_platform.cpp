@@ -350,6 +350,7 @@ class SdlPlatform final : public Platform {
   }
 
   void handle(const SDL_Event& event) {
+    if (!window_) return;  // closed: nothing more to look after
     switch (event.type) {
       case SDL_QUIT:
         close();
