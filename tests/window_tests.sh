@@ -29,6 +29,8 @@ export DISPLAY=:$display
 # A player of our own: no settings, saves or pictures of whoever runs the tests.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 export XDG_PICTURES_DIR="$work/pictures"
+# For the sanitizer build: what the desktop's libraries keep to the end is theirs.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_leaks.supp:print_suppressions=0"
 mkdir -p "$HOME" "$XDG_PICTURES_DIR"
 settings="$XDG_CONFIG_HOME/korvald/korvald.cfg"
 
