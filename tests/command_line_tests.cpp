@@ -83,8 +83,11 @@ TEST(CommandLine, WrongOptionsAreRefusedWithStatusTwo) {
 // Without a display the game says so and stops, instead of running where nobody sees it.
 TEST(CommandLine, NoDisplayIsNamedAndEndsTheProgram) {
   for (const char* display : {"-u DISPLAY", "DISPLAY=", "DISPLAY=:4242"}) {
-    const std::string env = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
-                            " XDG_RUNTIME_DIR=/nowhere";
+    // The sanitizer build would count the buffer the desktop's message bus library keeps.
+    const std::string env =
+        std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
+        " XDG_RUNTIME_DIR=/nowhere LSAN_OPTIONS=suppressions=" + KORVALD_TEST_FIXTURES +
+        "/desktop_leaks.supp:print_suppressions=0";
     const ProgramRun refused = run(GAME, "--mute", env);
     EXPECT_EQ(refused.status, 1) << display;
     EXPECT_EQ(lines(refused.err), 1) << display << ": " << refused.err;

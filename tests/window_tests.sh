@@ -30,7 +30,7 @@ export DISPLAY=:$display
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 export XDG_PICTURES_DIR="$work/pictures"
 # For the sanitizer build: what the desktop's libraries keep to the end is theirs.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/window_leaks.supp:print_suppressions=0"
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/fixtures/desktop_leaks.supp:print_suppressions=0"
 mkdir -p "$HOME" "$XDG_PICTURES_DIR"
 settings="$XDG_CONFIG_HOME/korvald/korvald.cfg"
 
