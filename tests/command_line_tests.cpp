@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -16,7 +17,9 @@ struct ProgramRun {
 ProgramRun run(const std::string& program, const std::string& arguments,
                const std::string& env = "") {
   static int made = 0;
-  const std::string err_path = ::testing::TempDir() + "korvald-cli-" + std::to_string(++made);
+  // Tests run side by side in their own processes: the name must be this process's own.
+  const std::string err_path = ::testing::TempDir() + "korvald-cli-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(++made);
   const std::string command =
       "timeout 30 " + env + " '" + program + "' " + arguments + " 2>'" + err_path + "' </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
