@@ -5,10 +5,13 @@ CMAKE_FLAGS ?=
 
 .PHONY: run test build deps configure clean
 
-run: build
+# Only the game and its data: the tests and benchmarks wait for `make test`.
+run: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target korvald korvald_data
 	./$(BUILD_DIR)/korvald $(ARGS)
 
 test: build
+	@sh tools/install-deps.sh test
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build: deps configure

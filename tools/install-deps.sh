@@ -1,7 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, but only those that are missing.
+#   sh tools/install-deps.sh        what the game and its tests build with
+#   sh tools/install-deps.sh test   also what the window tests run with (a virtual X display)
 set -e
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+[ "${1:-}" = test ] && packages="$packages xvfb xdotool"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -56,6 +56,8 @@ class Platform {
  protected:
   // Microseconds on a monotonic clock: real for a window, virtual when headless.
   virtual std::int64_t now_us() = 0;
+  // Microseconds until the time-of-day clock turns to its next second.
+  std::int64_t us_to_next_second();
 
  private:
   Screen screen_;
