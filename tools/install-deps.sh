@@ -2,6 +2,8 @@
 # Installs the Debian packages the build needs, but only those that are missing.
 set -e
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+# Other targets name their own packages: sh tools/install-deps.sh emscripten
+if [ $# -gt 0 ]; then packages="$*"; fi
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
