@@ -40,6 +40,9 @@ set_target_properties(korvald_page PROPERTIES
 target_link_options(korvald_page PRIVATE
   -fexceptions
   -sENVIRONMENT=web
+  # Room from the start for the thinking's table of positions: growing the memory later would
+  # hold up the page at the computer's first move.
+  -sINITIAL_MEMORY=67108864
   -sALLOW_MEMORY_GROWTH=1
   # Waits and slices of thinking hand the page back to the browser and resume where they were.
   -sASYNCIFY=1

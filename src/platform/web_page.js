@@ -9,6 +9,7 @@
 //   text         the screen's text grid, 25 lines of 40 characters
 //   frames       how many times the screen has been shown
 //   firstFrameMs when the first screen was shown, in ms after the navigation started
+//   longestWorkMs the longest the game has kept the page from the browser, in ms
 
 var KorvaldPage = {
   SCREEN_WIDTH: 320,
@@ -25,7 +26,9 @@ var KorvaldPage = {
     'F10', 'F11', 'F12']),
   KEYS_WITH_CODES: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
 
-  status: {state: 'loading', message: '', frame: null, text: '', frames: 0, firstFrameMs: null},
+  status: {state: 'loading', message: '', frame: null, text: '', frames: 0, firstFrameMs: null,
+           longestWorkMs: 0},
+  workStartedMs: 0,
   ring: 0,
   ringCapacity: 0,
   waiter: null,
@@ -58,6 +61,7 @@ var KorvaldPage = {
     new ResizeObserver(function() { page.fitCanvas(); }).observe(page.canvas);
     window.addEventListener('keydown', page.onKeyDown);
     window.addEventListener('pointerdown', page.startAudio);
+    page.workStarted();
   },
 
   // The canvas holds one pixel per device pixel of the picture it shows.
@@ -117,11 +121,13 @@ var KorvaldPage = {
   // the painting that are due, without the clamping of nested timers.
   yieldToBrowser: function(resume) {
     var page = KorvaldPage;
+    page.workEnded();
     if (!page.channel) {
       page.channel = new MessageChannel();
       page.channel.port1.onmessage = function() {
         var next = page.resumeAfterYield;
         page.resumeAfterYield = null;
+        page.workStarted();
         next();
       };
     }
@@ -131,14 +137,25 @@ var KorvaldPage = {
 
   wait: function(durationMs, untilKey, resume) {
     var page = KorvaldPage;
+    page.workEnded();
     var timer = 0;
     var done = function() {
       clearTimeout(timer);
       page.waiter = null;
+      page.workStarted();
       resume();
     };
     timer = setTimeout(done, durationMs);
     if (untilKey) page.waiter = done;
+  },
+
+  workStarted: function() {
+    KorvaldPage.workStartedMs = performance.now();
+  },
+  workEnded: function() {
+    var page = KorvaldPage;
+    var worked = performance.now() - page.workStartedMs;
+    if (page.workStartedMs && worked > page.status.longestWorkMs) page.status.longestWorkMs = worked;
   },
 
   // The game's key code for a key press, or null when the press gives the game nothing.
@@ -291,7 +308,7 @@ var KorvaldPage = {
 };
 
 Module['arguments'] = KorvaldPage.argumentsFromAddress();
-Module['preRun'] = [KorvaldPage.start];
+Module['preRun'] = (Module['preRun'] || []).concat([KorvaldPage.start]);
 Module['onAbort'] = function() {
   KorvaldPage.ended('The game stopped unexpectedly. Reload the page to start again.');
 };

@@ -27,11 +27,9 @@ namespace korvald {
 
 namespace {
 
-// Work runs at most this long before the browser gets the page back: it leaves room in every
-// 60 Hz frame for the browser to handle keys and paint.
-constexpr double SLICE_MS = 12.0;
-// A clock read costs a call out of the game; the search polls far more often than that is worth.
-constexpr int CALLS_PER_CLOCK_READ = 16;
+// Work runs this long before the browser gets the page back at the next chance (the thinking
+// offers one every few milliseconds): room is left in every 60 Hz frame to handle keys and paint.
+constexpr double SLICE_MS = 10.0;
 // Waits are cut into pieces no longer than a frame, so the screen keeps up while the game waits.
 constexpr std::int64_t FRAME_US = 16'667;
 
@@ -112,12 +110,10 @@ class WebPlatform final : public Platform {
   }
 
   int poll_key() override {
-    if (++calls_since_clock_read_ >= CALLS_PER_CLOCK_READ) {
-      calls_since_clock_read_ = 0;
-      view_.yield_if_due(screen());
-    }
+    view_.yield_if_due(screen());
     return keys_.take();
   }
+  void busy() override { view_.yield_if_due(screen()); }
 
   int poll_key_waiting() override {
     if (keys_.empty()) {
@@ -160,7 +156,6 @@ class WebPlatform final : public Platform {
   double start_ms_;
   PageView view_;
   PageKeys keys_;
-  int calls_since_clock_read_ = 0;
   std::int64_t tone_end_us_ = 0;
 };
 
@@ -174,6 +169,7 @@ class ScriptedWebPlatform final : public HeadlessPlatform {
     pace();
     return HeadlessPlatform::poll_key();
   }
+  void busy() override { pace(); }
   void sound(int frequency_hz, int duration_ticks) override {
     pace();
     HeadlessPlatform::sound(frequency_hz, duration_ticks);
@@ -183,14 +179,9 @@ class ScriptedWebPlatform final : public HeadlessPlatform {
     HeadlessPlatform::pause_us(duration_us);
   }
  private:
-  void pace() {
-    if (++calls_since_clock_read_ < CALLS_PER_CLOCK_READ) return;
-    calls_since_clock_read_ = 0;
-    view_.yield_if_due(screen());
-  }
+  void pace() { view_.yield_if_due(screen()); }
 
   PageView view_;
-  int calls_since_clock_read_ = 0;
 };
 
 }  // namespace
