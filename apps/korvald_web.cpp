@@ -64,9 +64,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool scripted = settings->script.has_value();
-  std::unique_ptr<Platform> platform = scripted
-                                           ? make_scripted_web_platform(settings->seed, *settings->script)
-                                           : make_web_platform(settings->seed);
+  std::unique_ptr<Platform> platform =
+      scripted ? make_scripted_web_platform(settings->seed, *settings->script)
+               : make_web_platform(settings->seed);
   Game game(*platform);
   const char* farewell = scripted ? "The key script has been played."
                                   : "The game has ended. Reload the page to play again.";

@@ -9,6 +9,7 @@
 //   text         the screen's text grid, 25 lines of 40 characters
 //   frames       how many times the screen has been shown
 //   firstFrameMs when the first screen was shown, in ms after the navigation started
+//   endedMs      when the game ended, in ms after the navigation started
 //   longestWorkMs the longest the game has kept the page from the browser, in ms
 
 var KorvaldPage = {
@@ -27,7 +28,7 @@ var KorvaldPage = {
   KEYS_WITH_CODES: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
 
   status: {state: 'loading', message: '', frame: null, text: '', frames: 0, firstFrameMs: null,
-           longestWorkMs: 0},
+           endedMs: null, longestWorkMs: 0},
   workStartedMs: 0,
   ring: 0,
   ringCapacity: 0,
@@ -301,6 +302,7 @@ var KorvaldPage = {
   ended: function(message) {
     var page = KorvaldPage;
     page.status.message = message;
+    page.status.endedMs = performance.now();
     page.status.state = 'ended';
     var help = document.getElementById('help');
     if (help && message) help.textContent = message;

@@ -178,6 +178,7 @@ class ScriptedWebPlatform final : public HeadlessPlatform {
     pace();
     HeadlessPlatform::pause_us(duration_us);
   }
+
  private:
   void pace() { view_.yield_if_due(screen()); }
 
