@@ -11,6 +11,8 @@
 //   firstFrameMs when the first screen was shown, in ms after the navigation started
 //   endedMs      when the game ended, in ms after the navigation started
 //   longestWorkMs the longest the game has kept the page from the browser, in ms
+//   sound        true once the browser lets the page sound (from the first key or click)
+//   tones        how many tones have gone to the loudspeaker since
 
 var KorvaldPage = {
   SCREEN_WIDTH: 320,
@@ -28,7 +30,8 @@ var KorvaldPage = {
   KEYS_WITH_CODES: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
 
   status: {state: 'loading', message: '', frame: null, text: '', frames: 0, firstFrameMs: null,
-           endedMs: null, longestWorkMs: 0},
+           endedMs: null, longestWorkMs: 0, sound: false,
+           tones: 0},
   workStartedMs: 0,
   ring: 0,
   ringCapacity: 0,
@@ -211,6 +214,9 @@ var KorvaldPage = {
         page.audio = new Context();
         page.audioGain = page.audio.createGain();
         page.audioGain.connect(page.audio.destination);
+        page.audio.onstatechange = function() {
+          page.status.sound = page.audio.state === 'running';
+        };
       }
       if (page.audio.state === 'suspended') page.audio.resume();
     } catch (error) {
@@ -234,6 +240,7 @@ var KorvaldPage = {
     oscillator.start(start);
     oscillator.stop(start + durationS);
     page.audioEnd = start + durationS;
+    ++page.status.tones;
   },
 
   timeOfDay: function() {

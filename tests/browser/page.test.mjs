@@ -287,12 +287,17 @@ describe('a game against the computer at level 2', {timeout: 600000}, () => {
     const {page, errors} = browser;
     await page.goto(`${origin}/`);
     await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+    // Browsers let a page sound only once the player has pressed something.
+    assert.equal(await page.evaluate(() => window.korvald.sound), false);
     await page.keyboard.type('1');  // you play White
     await waitForText(page, (lines) => lines.some((line) => line.includes('YOUR MONITOR')));
     await page.keyboard.type('1');  // colour monitor
     await waitForText(page, (lines) => lines.some((line) => line.includes('PLAYING LEVEL')));
     await page.keyboard.type('2');  // level 2
     await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"));
+    // The first key let the page sound: a chirp for every square of the board as it was drawn.
+    assert.equal(await page.evaluate(() => window.korvald.sound), true);
+    assert.ok(await page.evaluate(() => window.korvald.tones) >= 64);
     for (let move = 1; move <= 10; ++move) {
       await playWhiteMove(page);
       const lines = await waitForText(page, (lines) =>
