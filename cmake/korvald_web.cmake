@@ -50,6 +50,7 @@ target_link_options(korvald_page PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   --js-library ${KORVALD_PAGE_IMPORTS}
   --pre-js ${KORVALD_PAGE_SCRIPT})
+# The data files, built into the page where its backend reads them (PAGE_DATA_DIR).
 foreach(data_file ${KORVALD_DATA})
   get_filename_component(data_name ${data_file} NAME)
   target_link_options(korvald_page PRIVATE "SHELL:--embed-file ${data_file}@/data/${data_name}")
