@@ -19,8 +19,8 @@ var KorvaldPage = {
   SCREEN_HEIGHT: 200,
   // Names in the browser's storage: one per file of the player's folder.
   STORAGE_PREFIX: 'korvald:',
-  // Keys that give no character and that the old keyboard did not have, or that belong to the
-  // browser; they give the game nothing.
+  // Keys that give no character, and the function keys, which belong to the browser (help,
+  // reload, full screen, its tools): they give the game nothing.
   KEYS_THAT_GIVE_NOTHING: new Set([
     'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'FnLock', 'Hyper', 'Super',
     'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Unidentified', 'Process', 'Compose',

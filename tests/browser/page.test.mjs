@@ -206,6 +206,29 @@ describe('the page', {timeout: 120000}, () => {
   });
 });
 
+const UNUSABLE_ADDRESSES = [
+  {settings: '?seed=12x', says: /seed/},
+  {settings: '?seed=4294967296', says: /seed/},
+  {settings: `?keys=${encodeURIComponent('1{wait}')}`, says: /keys/},
+];
+
+describe('an address the page cannot use', {timeout: 120000}, () => {
+  for (const {settings, says} of UNUSABLE_ADDRESSES) {
+    test(`says why and starts no game: ${settings}`, async () => {
+      const {context, page, errors} = await openBrowser();
+      try {
+        await page.goto(`${origin}/${settings}`);
+        await waitForState(page, 'ended');
+        assert.match(await page.locator('#help').textContent(), says);
+        assert.equal(await page.evaluate(() => window.korvald.frames), 0);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
 // ---------------------------------------------------------------------------------------------
 // Playing as a person does: real key presses, in real time.
 
