@@ -388,6 +388,7 @@ describe('Escape while the computer thinks at level 9', {timeout: 180000}, () =>
       }
       await page.keyboard.type('W');
       await waitForText(page, (lines) => lines.some((line) => line.includes('LEVEL?')));
+      await page.evaluate(() => { window.korvald.longestWorkMs = 0; });
       await page.keyboard.type('9');
       // The board is drawn; White's turn begins and the computer thinks.
       await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"), 30000);
@@ -401,8 +402,8 @@ describe('Escape while the computer thinks at level 9', {timeout: 180000}, () =>
       const difference = firstDifference(boardPart(await screenColours(page)), boardPart(thinking));
       assert.equal(difference, null, `the computer moved before Escape was heard: ${difference}`);
       const longestWorkMs = await page.evaluate(() => window.korvald.longestWorkMs);
-      console.log(`# Escape heard after ${heardAfterMs} ms; the game held the page for at most ` +
-                  `${Math.round(longestWorkMs)} ms at a time`);
+      console.log(`# Escape heard after ${heardAfterMs} ms; drawing and thinking held the page ` +
+                  `for at most ${Math.round(longestWorkMs)} ms at a time`);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
