@@ -390,9 +390,18 @@ describe('Escape while the computer thinks at level 9', {timeout: 180000}, () =>
       await waitForText(page, (lines) => lines.some((line) => line.includes('LEVEL?')));
       await page.evaluate(() => { window.korvald.longestWorkMs = 0; });
       await page.keyboard.type('9');
-      // The board is drawn; White's turn begins and the computer thinks.
-      await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"), 30000);
-      const thinking = await screenColours(page);
+      // The board is drawn; White's turn begins and the computer thinks (for a few hundred ms).
+      // The board is read in the page the moment the turn shows, and Escape follows at once.
+      const thinking = await (await page.waitForFunction(({width, height}) => {
+        const lines = window.korvald.text.split('\n');
+        if (!(lines[22] ?? '').includes("WHITE'S MOVE")) return null;
+        const palette = ['0,0,0', '85,255,255', '255,85,255', '255,255,255'];
+        const data = window.korvald.frame.getContext('2d').getImageData(0, 0, width, height).data;
+        const colours = [];
+        for (let i = 0; i < data.length; i += 4)
+          colours.push(palette.indexOf(`${data[i]},${data[i + 1]},${data[i + 2]}`));
+        return colours;
+      }, {width: SCREEN_WIDTH, height: SCREEN_HEIGHT}, {timeout: 30000, polling: 5})).jsonValue();
       const pressed = Date.now();
       await page.keyboard.press('Escape');
       const lines = await waitForText(page, gameOver, 10000);
