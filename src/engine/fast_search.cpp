@@ -23,6 +23,9 @@ constexpr int RE_SEARCH_MARGIN = 300;
 constexpr int FULL_LIST = MOVE_LIST_CAPACITY + 1;
 // Keyboard and clock are looked at after this many nodes: many times a second.
 constexpr std::uint32_t POLL_INTERVAL_NODES = 2048;
+// The platform hears of the thinking more often than that, without a poll: a page that shares
+// its thread with the game hands it back to the browser there.
+constexpr std::uint32_t BUSY_INTERVAL_NODES = 128;
 constexpr int MAX_HEIGHT = 16;
 // Keeps the static scores' keys apart from the bounds' keys.
 constexpr std::uint64_t STATIC_SALT = 0x5c0e5c0e5c0e5c0eULL;
@@ -158,7 +161,8 @@ class Searcher {
   }
 
   void tick() {
-    if (++nodes_ % POLL_INTERVAL_NODES != 0) return;
+    if (++nodes_ % BUSY_INTERVAL_NODES == 0) g_.platform.busy();
+    if (nodes_ % POLL_INTERVAL_NODES != 0) return;
     keyboard_.poll();
     update_clock(g_);
   }
