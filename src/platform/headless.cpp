@@ -24,7 +24,12 @@ constexpr NamedKey NAMED_KEYS[] = {
 
 std::string key_script_text(int code) {
   for (const NamedKey& key : NAMED_KEYS)
-    if (key.code == code) return "{" + std::string(key.name) + "}";
+    if (key.code == code) {
+      std::string text(1, '{');  // built up: "{" + name trips a false alarm of the compiler
+      text += key.name;
+      text += '}';
+      return text;
+    }
   return std::string(1, static_cast<char>(code));
 }
 
