@@ -1,5 +1,6 @@
 #include "standard_chess/chess_position.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -76,12 +77,24 @@ void ChessPosition::set_start() {
   state_.side_to_move = WHITE;
   state_.move_number = 1;
   for (bool& right : rights_) right = true;
+  halfmove_clock_ = 0;
 }
 
 std::optional<std::string> ChessPosition::load_fen(std::string_view fen) {
   State loaded = state_;
   if (auto problem = korvald::load_fen(loaded, fen)) return problem;
   loaded.position_set_up = 1;
+  const std::vector<std::string_view> fields = [&] {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while ((i = fen.find_first_not_of(" \t", i)) != std::string_view::npos) {
+      const std::size_t end = std::min(fen.find_first_of(" \t", i), fen.size());
+      words.push_back(fen.substr(i, end - i));
+      i = end;
+    }
+    return words;
+  }();
+  halfmove_clock_ = fields.size() >= 5 ? std::atoi(std::string(fields[4]).c_str()) : 0;
   loaded.book_active = 0;
   state_ = loaded;
   const BoardLayer& b = state_.board[1];
@@ -144,6 +157,9 @@ std::optional<ChessMove> ChessPosition::find_code(int code, int promotion) const
 
 void ChessPosition::play(const ChessMove& m) {
   State& s = state_;
+  const bool resets_count = std::abs(s.board[1][m.from_rank][m.from_file]) == PAWN ||
+                            (!m.castling && s.board[1][m.to_rank][m.to_file] != EMPTY);
+  halfmove_clock_ = resets_count ? 0 : halfmove_clock_ + 1;
   const int ff = m.code / 1000, fr = m.code / 100 % 10, tf = m.code / 10 % 10, tr = m.code % 10;
   PlayedLayer layer{{s, 1}, m.promotion == EMPTY ? QUEEN : m.promotion};
   make_move_on(layer, ff, fr, tf, tr);
@@ -176,6 +192,45 @@ bool ChessPosition::standard_castling(const ChessMove& m) const {
   const bool white = m.from_rank == 1, kingside = m.to_file == 7;
   return rights_[white ? (kingside ? WHITE_KINGSIDE : WHITE_QUEENSIDE)
                        : (kingside ? BLACK_KINGSIDE : BLACK_QUEENSIDE)];
+}
+
+std::string ChessPosition::fen() const {
+  static constexpr char LETTERS[] = "kqrbnp.PNBRQK";  // indexed by piece code + 6
+  std::string text;
+  for (int rank = 8; rank >= 1; --rank) {
+    int empty = 0;
+    for (int file = 1; file <= 8; ++file) {
+      const int piece = state_.board[1][rank][file];
+      if (piece == EMPTY) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) text += static_cast<char>('0' + empty);
+      empty = 0;
+      text += LETTERS[piece + 6];
+    }
+    if (empty > 0) text += static_cast<char>('0' + empty);
+    if (rank > 1) text += '/';
+  }
+  text += side_to_move() == WHITE ? " w " : " b ";
+  const std::string castling = std::string(rights_[WHITE_KINGSIDE] ? "K" : "") +
+                               (rights_[WHITE_QUEENSIDE] ? "Q" : "") +
+                               (rights_[BLACK_KINGSIDE] ? "k" : "") +
+                               (rights_[BLACK_QUEENSIDE] ? "q" : "");
+  text += castling.empty() ? "-" : castling;
+  // The game's last move tells of a double step: en passant is possible behind it.
+  const int last_from = state_.last_from_rank[1], last_to = state_.last_to_rank[1];
+  const int pawn_file = state_.last_to_file[1];
+  const int pawn = state_.board[1][last_to == 0 ? 1 : last_to][pawn_file == 0 ? 1 : pawn_file];
+  if (pawn_file != 0 && std::abs(pawn) == PAWN && std::abs(last_from - last_to) == 2) {
+    text += ' ';
+    text += static_cast<char>('a' + pawn_file - 1);
+    text += static_cast<char>('0' + (last_from + last_to) / 2);
+  } else {
+    text += " -";
+  }
+  text += ' ' + std::to_string(halfmove_clock_) + ' ' + std::to_string(state_.move_number);
+  return text;
 }
 
 bool ChessPosition::in_check() const {

@@ -56,6 +56,8 @@ class ChessPosition {
   int move_number() const { return state_.move_number; }
   bool in_check() const;
   PositionStatus status() const;
+  // The position in Forsyth-Edwards Notation; the en passant square follows any double step.
+  std::string fen() const;
   // Would the move be allowed under the standard castling rule as well?
   bool standard_castling(const ChessMove& m) const;
 
@@ -72,6 +74,7 @@ class ChessPosition {
   State state_;
   // Standard rights, in the order white kingside, white queenside, black kingside, queenside.
   bool rights_[4] = {true, true, true, true};
+  int halfmove_clock_ = 0;  // half-moves since a capture or a pawn move
 };
 
 }  // namespace korvald

@@ -52,6 +52,8 @@ bool UciProtocol::handle(std::string_view line) {
   } else if (command == "quit") {
     session_.stop();
     return false;
+  } else if (command == "d") {
+    tell("position " + given_.position.fen());
   } else if (command == "ponderhit" || command == "debug" || command == "register") {
     // Never pondering, nothing to debug or register: nothing to do.
   } else {
