@@ -294,15 +294,11 @@ constexpr Command COMMANDS[] = {
      COMPARE_OPTIONS,
      {},
      run_compare},
-    {"pgn",
-     "[FILE] | --check FILE",
+    {"pgn", "[FILE] | --check FILE",
      "the saved game FILE (default the player's own KORVALD.GAM) as PGN on stdout; with\n"
      "      --check, every game of the PGN file FILE replayed with the game's rules: one line a\n"
      "      game, status 2 at the first move that cannot be read or played",
-     PGN_OPTIONS,
-     PGN_OPTIONS,
-     run_pgn,
-     true},
+     PGN_OPTIONS, PGN_OPTIONS, run_pgn, true},
 };
 
 void print_help() {

@@ -155,6 +155,30 @@ TEST_P(EngineTranscript, RunsAsWritten) {
   EXPECT_EQ(engine.exit_status(10'000), 0) << GetParam();
 }
 
+// A search far too deep to finish: the engine answers isready at once and moves on stop.
+TEST(EngineWhileThinking, AnswersIsreadyAndStop) {
+  EngineProcess engine;
+  engine.send("uci");
+  for (std::optional<std::string> line; (line = engine.next_line()) && *line != "uciok";) {
+  }
+  engine.send("setoption name Deeper value 3");
+  engine.send("position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
+  engine.send("go infinite");
+  engine.send("isready");
+  std::optional<std::string> line;
+  while ((line = engine.next_line()) && line->rfind("info", 0) == 0) {
+  }
+  ASSERT_TRUE(line);
+  EXPECT_EQ(*line, "readyok");
+  engine.send("stop");
+  while ((line = engine.next_line()) && line->rfind("info", 0) == 0) {
+  }
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(matches("bestmove *", *line)) << *line;
+  engine.send("quit");
+  EXPECT_EQ(engine.exit_status(10'000), 0);
+}
+
 std::vector<std::string> transcript_files() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(KORVALD_ENGINE_TRANSCRIPTS))
@@ -170,6 +194,7 @@ std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, EngineTranscript, ::testing::ValuesIn(transcript_files()), test_name);
+INSTANTIATE_TEST_SUITE_P(Files, EngineTranscript, ::testing::ValuesIn(transcript_files()),
+                         test_name);
 
 }  // namespace

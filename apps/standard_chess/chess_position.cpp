@@ -123,7 +123,8 @@ std::vector<ChessMove> ChessPosition::legal_moves() const {
     const int mover = board.squares[list.moves[i].from];
     const int to_rank = square_rank(list.moves[i].to);
     if ((mover == PAWN || mover == -PAWN) && (to_rank == 1 || to_rank == 8)) {
-      for (const int kind : PROMOTION_ORDER) moves.push_back(chess_move(board, list.moves[i], kind));
+      for (const int kind : PROMOTION_ORDER)
+        moves.push_back(chess_move(board, list.moves[i], kind));
     } else {
       moves.push_back(chess_move(board, list.moves[i], EMPTY));
     }
@@ -133,7 +134,8 @@ std::vector<ChessMove> ChessPosition::legal_moves() const {
 
 std::optional<ChessMove> ChessPosition::find_move(std::string_view text) const {
   std::string wanted;
-  for (const char c : text) wanted += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char c : text)
+    wanted += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const bool short_castle = wanted == "o-o" || wanted == "0-0";
   const bool long_castle = wanted == "o-o-o" || wanted == "0-0-0";
   for (const ChessMove& m : legal_moves()) {
@@ -213,10 +215,9 @@ std::string ChessPosition::fen() const {
     if (rank > 1) text += '/';
   }
   text += side_to_move() == WHITE ? " w " : " b ";
-  const std::string castling = std::string(rights_[WHITE_KINGSIDE] ? "K" : "") +
-                               (rights_[WHITE_QUEENSIDE] ? "Q" : "") +
-                               (rights_[BLACK_KINGSIDE] ? "k" : "") +
-                               (rights_[BLACK_QUEENSIDE] ? "q" : "");
+  const std::string castling =
+      std::string(rights_[WHITE_KINGSIDE] ? "K" : "") + (rights_[WHITE_QUEENSIDE] ? "Q" : "") +
+      (rights_[BLACK_KINGSIDE] ? "k" : "") + (rights_[BLACK_QUEENSIDE] ? "q" : "");
   text += castling.empty() ? "-" : castling;
   // The game's last move tells of a double step: en passant is possible behind it.
   const int last_from = state_.last_from_rank[1], last_to = state_.last_to_rank[1];

@@ -123,7 +123,8 @@ std::optional<std::string> read_games(std::string_view text, std::vector<PgnGame
       if (!game.moves.empty()) close_game();
       const std::size_t end = text.find(']', i);
       const std::size_t quote = text.find('"', i);
-      const std::size_t closing = quote == std::string_view::npos ? quote : text.find('"', quote + 1);
+      const std::size_t closing =
+          quote == std::string_view::npos ? quote : text.find('"', quote + 1);
       if (end == std::string_view::npos || quote > end || closing == std::string_view::npos)
         return "a tag without its closing quote or bracket";
       std::string name(text.substr(i + 1, quote - i - 1));
@@ -171,8 +172,8 @@ std::optional<std::string> read_games(std::string_view text, std::vector<PgnGame
 
 // The move written in SAN (checks, marks and "0-0" allowed), or nothing.
 std::optional<ChessMove> find_san(const ChessPosition& position, std::string token) {
-  while (!token.empty() && (token.back() == '+' || token.back() == '#' || token.back() == '!' ||
-                            token.back() == '?'))
+  while (!token.empty() &&
+         (token.back() == '+' || token.back() == '#' || token.back() == '!' || token.back() == '?'))
     token.pop_back();
   if (token == "0-0") token = "O-O";
   if (token == "0-0-0") token = "O-O-O";
@@ -229,7 +230,8 @@ PgnText saved_game_pgn(const SavedGame& saved) {
                ".}");
   ChessPosition position = start;
   for (const ChessMove& m : moves) {
-    if (position.side_to_move() == WHITE) movetext.add(std::to_string(position.move_number()) + ".");
+    if (position.side_to_move() == WHITE)
+      movetext.add(std::to_string(position.move_number()) + ".");
     movetext.add(san(position, m));
     if (!position.standard_castling(m))
       movetext.add("{The rook has moved and come back: castling by the game's own rule.}");

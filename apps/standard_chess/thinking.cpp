@@ -102,8 +102,8 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
       if (limits.max_half_moves > 0 && depth - 1 > limits.max_half_moves) break;
       const std::int64_t elapsed_us = monotonic_us() - start_us;
       const double expected_us = static_cast<double>(last_us) * growth(before_us, last_us);
-      if (limits.soft_us > 0 && static_cast<double>(elapsed_us) + expected_us >
-                                    static_cast<double>(limits.soft_us))
+      if (limits.soft_us > 0 &&
+          static_cast<double>(elapsed_us) + expected_us > static_cast<double>(limits.soft_us))
         break;
     }
     g.level_depth = static_cast<i16>(depth);

@@ -11,9 +11,8 @@ namespace {
 constexpr std::int64_t MAX_MILLISECONDS = std::int64_t{1} << 40;
 constexpr std::int64_t US_PER_MS = 1000;
 
-const char* const GO_WORDS[] = {"searchmoves", "ponder",    "wtime",     "btime", "winc",
-                                "binc",        "movestogo", "depth",     "nodes", "mate",
-                                "movetime",    "infinite"};
+const char* const GO_WORDS[] = {"searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
+                                "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
 
 bool is_go_word(const std::string& word) {
   return std::find(std::begin(GO_WORDS), std::end(GO_WORDS), word) != std::end(GO_WORDS);

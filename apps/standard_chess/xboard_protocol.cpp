@@ -111,7 +111,8 @@ bool XboardProtocol::handle(std::string_view line) {
     else
       error("bad depth", std::string(line));
   } else if ((command == "time" || command == "otim") && words.size() == 2) {
-    const auto centiseconds = whole_number(words[1], -(std::int64_t{1} << 40), std::int64_t{1} << 40);
+    const auto centiseconds =
+        whole_number(words[1], -(std::int64_t{1} << 40), std::int64_t{1} << 40);
     if (!centiseconds) {
       error("bad time", std::string(line));
     } else if (command == "time") {
@@ -142,12 +143,11 @@ void XboardProtocol::features() {
   for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
     const int value = option_value(session_, option);
     if (option.kind == EngineOptionInfo::Kind::check)
-      out.line(std::string("feature option=\"") + option.name + " -check " +
-               std::to_string(value) + "\"");
+      out.line(std::string("feature option=\"") + option.name + " -check " + std::to_string(value) +
+               "\"");
     else
-      out.line(std::string("feature option=\"") + option.name + " -spin " +
-               std::to_string(value) + " " + std::to_string(option.low) + " " +
-               std::to_string(option.high) + "\"");
+      out.line(std::string("feature option=\"") + option.name + " -spin " + std::to_string(value) +
+               " " + std::to_string(option.low) + " " + std::to_string(option.high) + "\"");
   }
   out.line("feature done=1");
 }

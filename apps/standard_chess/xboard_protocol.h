@@ -50,8 +50,8 @@ class XboardProtocol {
   std::int64_t base_us_ = 0, increment_us_ = 0, move_time_us_ = 0, my_time_us_ = 0;
   bool clock_told_ = false;
   int depth_limit_ = 0;
-  int search_ = 0;          // the number of the thinking whose move is wanted
-  bool thinking_ = false;   // that thinking has not yet answered
+  int search_ = 0;                  // the number of the thinking whose move is wanted
+  bool thinking_ = false;           // that thinking has not yet answered
   std::vector<std::string> pongs_;  // held until the move being thought about is sent
 };
 

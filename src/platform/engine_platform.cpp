@@ -20,8 +20,7 @@ std::uint32_t seed_from_clock() {
   return seed;
 }
 
-EnginePlatform::EnginePlatform(Files files, std::uint32_t seed)
-    : Platform(std::move(files), seed) {
+EnginePlatform::EnginePlatform(Files files, std::uint32_t seed) : Platform(std::move(files), seed) {
   set_time_of_day(0);
 }
 
