@@ -2,6 +2,7 @@
 // command names, on standard input and output.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -57,6 +58,13 @@ void serve(Protocol& protocol, EngineSession& session, EventQueue& events) {
   }
 }
 
+// Ends at once: the reader thread may still wait on the input, and must not outlive the queue it
+// writes to while the program is taken down around it.
+[[noreturn]] void end_program(int status) {
+  std::fflush(stdout);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,20 +82,20 @@ int main(int argc, char** argv) {
   // The first command names the protocol; anything else before it is answered with a hint.
   for (;;) {
     const EngineEvent event = events.pop();
-    if (event.kind == EngineEvent::Kind::end_of_input) return 0;
+    if (event.kind == EngineEvent::Kind::end_of_input) end_program(0);
     const std::string line = event.text;
     if (line == "uci") {
       UciProtocol uci(session);
       uci.handle(line);
       serve(uci, session, events);
-      return 0;
+      end_program(0);
     }
     if (line == "xboard") {
       XboardProtocol xboard(session);
       serve(xboard, session, events);
-      return 0;
+      end_program(0);
     }
-    if (line == "quit") return 0;
+    if (line == "quit") end_program(0);
     if (!line.empty()) out.line("Error (send uci or xboard first): " + line);
   }
 }

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 out=bench/out/strength
 mkdir -p "$out"
 match() { # level deeper opponent games clock [odds]
-  nice -n 10 bench/engine-match.sh --protocol xboard --level "$1" --deeper "$2" --opponent "$3" \
+  nice -n 10 bench/engine-match.sh --engine "${ENGINE:-build/korvald-engine}" --protocol xboard --level "$1" --deeper "$2" --opponent "$3" \
     --games "$4" --tc "$5" --odds "${6:-1}" --pgn "$out/L$1d$2-$(echo "$3" | tr ':' '-').pgn"
 }
 part=${1:-all}
@@ -22,10 +22,10 @@ if [ "$part" = levels ] || [ "$part" = all ]; then
   match 1 0 korvald:3 30 10:00+0
   match 3 0 korvald:5 30 10:00+0
   match 5 0 korvald:7 30 10:00+0
-  match 7 0 korvald:9 24 10:00+0
-  match 7 0 stockfish:1350 16 10:00+0 60
-  match 9 0 stockfish:1350 24 10:00+0 60
-  match 9 0 stockfish:1500 16 10:00+0 60
+  match 7 0 korvald:9 10 10:00+0
+  match 7 0 stockfish:1350 10 10:00+0 60
+  match 9 0 stockfish:1350 16 10:00+0 60
+  match 9 0 stockfish:1500 12 10:00+0 60
 fi
 if [ "$part" = deeper ] || [ "$part" = all ]; then
   match 9 1 stockfish:1500 12 30:00+0 180
