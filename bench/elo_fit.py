@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Elo ratings from XBoard's PGN files: one maximum-likelihood fit over every game, with the
-Stockfish players fixed at their UCI_Elo, draws counting half, and a 95% interval from the fit's
-curvature. Beside each KORVALD setting, the median time it took per move (from the comments XBoard
+Stockfish players fixed at their UCI_Elo, draws counting half, games lost on time left out, and a
+95% interval from the fit's curvature. Beside each KORVALD setting, the median time it took per move (from the comments XBoard
 writes after each engine move, "{score/depth seconds}"), and the number of games it played.
 
     python3 bench/elo_fit.py GAMES.pgn...
@@ -23,6 +23,9 @@ def read_games(paths):
             tags = dict(re.findall(r'^\[(\w+) "([^"]*)"\]', block, re.M))
             if "White" not in tags or tags.get("Result") not in ("1-0", "0-1", "1/2-1/2"):
                 continue
+            # A flag that fell says nothing of the moves: the clocks were short on a busy machine.
+            if re.search(r"\{[^}]*on time[^}]*\}\s*(1-0|0-1|1/2-1/2)\s*$", block):
+                continue
             movetext = re.sub(r"^\[.*\]$", "", block, flags=re.M)
             yield tags, movetext
 
@@ -30,12 +33,13 @@ def read_games(paths):
 def move_times(movetext):
     """Seconds per move for White and for Black, from the comments after each move."""
     times = {"white": [], "black": []}
-    side = "white"
+    side, last_mover = "white", None
     for token in re.findall(r"\{[^}]*\}|\S+", movetext):
         if token.startswith("{"):
-            found = re.match(r"\{[+-]?[\d.]+/\d+ ([\d.]+)", token)
+            # XBoard leaves the time out when the move took less than 0.05 s.
+            found = re.match(r"\{[+-]?[\d.]+/\d+(?: ([\d.]+))?\}", token)
             if found and last_mover:
-                times[last_mover].append(float(found.group(1)))
+                times[last_mover].append(float(found.group(1) or 0))
             continue
         if re.match(r"^\d+\.+$", token) or token in ("1-0", "0-1", "1/2-1/2", "*"):
             last_mover = None
@@ -111,9 +115,10 @@ def main(paths):
         if player in anchors:
             continue
         median = statistics.median(times[player]) if times[player] else float("nan")
+        shown = "under 0.05 s" if median < 0.05 else f"{median:.1f} s"
         low, high = rating[player] - error[player], rating[player] + error[player]
         print(f"| {player} | {rating[player]:.0f} | {low:.0f} to {high:.0f} | {counts[player]} "
-              f"| {median:.2f} s |")
+              f"| {shown} |")
 
 
 if __name__ == "__main__":

@@ -88,7 +88,15 @@ HOME="$work" timeout $((games * 600)) xvfb-run -a /usr/games/xboard -settingsFil
 played=$(grep -c '^\[Result ' "$pgn" || true)
 # Faults show in the games' closing comments and in what the engine said to XBoard.
 illegal=$(grep -ciE '\{[^}]*(illegal|false .* claim)[^}]*\}' "$pgn" || true)
-forfeits=$(grep -ciE '\{[^}]*(on time|flag fell|forfeit)[^}]*\}' "$pgn" || true)
+# A loss on time counts against the engine only when the engine lost it.
+forfeits=$(awk '
+  /^\[White / { white = $0 } /^\[Black / { black = $0 }
+  /on time/ {
+    loser = /White wins on time/ ? black : /Black wins on time/ ? white : \
+            /White loses on time/ ? white : /Black loses on time/ ? black : "KORVALD?"
+    if (loser ~ /KORVALD/) n++
+  }
+  END { print n + 0 }' "$pgn")
 said() { grep -E "^[0-9]+ <$1 *:" "$work/xboard.debug" | grep -ciE "$2" || true; }
 errors=$(said first 'Error|Illegal move|tellusererror|info string (unknown|illegal|position|go|setoption)')
 case "$opponent" in korvald:*)
