@@ -5,10 +5,13 @@ CMAKE_FLAGS ?=
 
 .PHONY: run test build deps configure clean
 
-run: build
+# Only the game and its data: the tests and benchmarks wait for `make test`.
+run: deps configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target korvald korvald_data
 	./$(BUILD_DIR)/korvald $(ARGS)
 
 test: build
+	@sh tools/install-deps.sh test
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 build: deps configure
@@ -22,3 +25,19 @@ deps:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The game as a web page in $(WEB_DIR)/ (index.html, korvald.js, korvald.wasm), and its test in
+# a real browser. Debian's emscripten runs on the system's node, which finds its modules here.
+WEB_DIR ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+
+.PHONY: web web-test
+
+web:
+	@sh tools/install-deps.sh cmake make emscripten
+	@test -f $(WEB_DIR)/cmake/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR)/cmake \
+	  -DKORVALD_PAGE_DIR=$(abspath $(WEB_DIR))
+	$(WEB_ENV) cmake --build $(WEB_DIR)/cmake -j $(JOBS)
+
+web-test: web build
+	bash tests/browser/run.sh $(WEB_DIR) $(BUILD_DIR)

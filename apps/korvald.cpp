@@ -10,10 +10,12 @@
 #include <string_view>
 
 #include "game/turn_loop.h"
+#include "korvald_version.h"
 #include "platform/data_reader.h"
 #include "platform/headless.h"
 #include "platform/png_capture.h"
 #include "platform/sdl_platform.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -24,8 +26,10 @@ struct Options {
   std::string keys;
   std::string screenshot_path, text_path, tones_path;
   std::uint32_t seed = std::mt19937::default_seed;
-  WindowOptions window;
+  SettingsOverride settings;
+  std::string record_path;
   bool help = false;
+  bool version = false;
 };
 
 struct OptionEntry {
@@ -36,25 +40,44 @@ struct OptionEntry {
 
 // The one table of options: --help prints it, the parser checks against it.
 constexpr OptionEntry OPTIONS[] = {
-    {"--help", nullptr, "show this help and exit"},
-    {"--scale", "N", "window scale (whole number); the picture is corrected to 4:3"},
+    {"--help", nullptr, "show this help and exit (also -h)"},
+    {"--version", nullptr, "show the version and exit"},
+    {"--scale", "N", "window scale, 1 to 16; the picture is corrected to 4:3"},
     {"--fullscreen", nullptr, "start in full screen (Alt+Enter switches)"},
-    {"--mute", nullptr, "no sound"},
+    {"--windowed", nullptr, "start in a window"},
+    {"--mute", nullptr, "no sound (F9 switches)"},
+    {"--sound", nullptr, "sound on"},
+    {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)"},
+    {"--record", "FILE",
+     "write the keys typed, with their timing, as a --keys script that replays\n"
+     "                             the session headless (with the same --seed);\n"
+     "                             while recording, the clocks count as a replay does"},
     {"--seed", "N", "start the random stream from another seed"},
     {"--headless", nullptr, "run without window or sound, in virtual time"},
-    {"--keys", "KEYS", "headless: the keys to type; {esc} is Escape, {wait S} waits S seconds"},
+    {"--keys", "KEYS",
+     "headless: the keys to type; {esc} is Escape, {f12} a screenshot,\n"
+     "                             {wait S} waits S seconds"},
     {"--screenshot", "FILE.png", "headless: write the final screen as a PNG"},
     {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
     {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
 };
 
 void print_help() {
-  std::printf("Usage: korvald [options]\n\nOptions:\n");
+  std::printf("Usage: korvald [options]\n\nKORVALD Chess, in a window or headless.\n\nOptions:\n");
   for (const auto& option : OPTIONS) {
     std::string left =
         std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
-    std::printf("  %-24s %s\n", left.c_str(), option.help);
+    std::printf("  %-26s %s\n", left.c_str(), option.help);
   }
+  std::printf(
+      "\nKeys of the window (the game never sees them):\n"
+      "  F12                        save a screenshot in your pictures folder\n"
+      "  F9                         sound off or on\n"
+      "  Alt+Enter                  full screen or window\n"
+      "\nThe window keeps scale, full screen, sound and renderer in\n"
+      "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
+      "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
+      "(~/.local/share/korvald/).\n");
 }
 
 std::optional<long> parse_number(std::string_view text, long low, long high) {
@@ -69,7 +92,7 @@ std::optional<long> parse_number(std::string_view text, long low, long high) {
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view name = argv[i];
+    const std::string_view name = std::string_view(argv[i]) == "-h" ? "--help" : argv[i];
     const OptionEntry* known = nullptr;
     for (const auto& option : OPTIONS)
       if (name == option.name) known = &option;
@@ -87,11 +110,22 @@ std::optional<Options> parse_options(int argc, char** argv) {
     }
     if (name == "--help")
       options.help = true;
-    else if (name == "--fullscreen")
-      options.window.fullscreen = true;
-    else if (name == "--mute")
-      options.window.mute = true;
-    else if (name == "--headless")
+    else if (name == "--version")
+      options.version = true;
+    else if (name == "--fullscreen" || name == "--windowed")
+      options.settings.fullscreen = name == "--fullscreen";
+    else if (name == "--mute" || name == "--sound")
+      options.settings.mute = name == "--mute";
+    else if (name == "--record")
+      options.record_path = value;
+    else if (name == "--renderer") {
+      options.settings.renderer = renderer_named(value);
+      if (!options.settings.renderer) {
+        std::fprintf(stderr, "korvald: --renderer is software or accelerated, not %s\n",
+                     std::string(value).c_str());
+        return std::nullopt;
+      }
+    } else if (name == "--headless")
       options.headless = true;
     else if (name == "--keys")
       options.keys = value;
@@ -102,15 +136,15 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else if (name == "--tones")
       options.tones_path = value;
     else if (name == "--scale" || name == "--seed") {
-      auto number =
-          name == "--scale" ? parse_number(value, 1, 16) : parse_number(value, 0, 4294967295L);
+      auto number = name == "--scale" ? parse_number(value, 1, MAX_SCALE)
+                                      : parse_number(value, 0, 4294967295L);
       if (!number) {
         std::fprintf(stderr, "korvald: %s needs a number, not %s\n", known->name,
                      std::string(value).c_str());
         return std::nullopt;
       }
       if (name == "--scale")
-        options.window.scale = static_cast<int>(*number);
+        options.settings.scale = static_cast<int>(*number);
       else
         options.seed = static_cast<std::uint32_t>(*number);
     }
@@ -119,6 +153,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
                        !options.text_path.empty() || !options.tones_path.empty();
   if (capture && !options.headless) {
     std::fprintf(stderr, "korvald: --keys and the captures need --headless\n");
+    return std::nullopt;
+  }
+  if (options.headless && !options.record_path.empty()) {
+    std::fprintf(stderr, "korvald: --record records the window; headless, the keys are given\n");
     return std::nullopt;
   }
   return options;
@@ -149,6 +187,10 @@ int main(int argc, char** argv) {
     print_help();
     return 0;
   }
+  if (options->version) {
+    std::printf("korvald %s\n", KORVALD_VERSION);
+    return 0;
+  }
   Files files = Files::locate(argc > 0 ? argv[0] : nullptr);
 
   std::unique_ptr<Platform> platform;
@@ -163,8 +205,13 @@ int main(int argc, char** argv) {
     headless = owned.get();
     platform = std::move(owned);
   } else {
+    WindowOptions window;
+    window.settings_file = SettingsFile::locate();
+    window.kept_settings = window.settings_file->load();
+    window.settings = options->settings.applied_to(window.kept_settings);
+    window.record_path = options->record_path;
     try {
-      platform = make_sdl_platform(files, options->seed, options->window);
+      platform = make_sdl_platform(files, options->seed, window);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "korvald: %s\n", error.what());
       return 1;

@@ -16,6 +16,7 @@
 #include "analysis/search_comparison.h"
 #include "analysis/search_report.h"
 #include "game/saved_game.h"
+#include "korvald_version.h"
 #include "platform/files.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
@@ -276,7 +277,9 @@ constexpr Command COMMANDS[] = {
      run_moves},
     {"perft",
      "[--fen FEN] --depth D",
-     "move sequences of D half-moves (1 to 7) below each root move, then their sum",
+     "move sequences of D half-moves (1 to 7) below each root move, then their sum. A\n"
+     "      promotion is one move, as in the game (its move code names no piece), so wherever a\n"
+     "      pawn promotes the counts are below those of published perft tables",
      FEN_AND_DEPTH,
      {},
      run_perft},
@@ -312,7 +315,23 @@ void print_help() {
                 command.arguments.data(), static_cast<int>(command.summary.size()),
                 command.summary.data());
   }
-  std::printf("  --help\n      this list\n");
+  std::printf("  --help\n      this list; COMMAND --help tells of one command\n");
+  std::printf("  --version\n      the version\n");
+}
+
+void print_command_help(const Command& command) {
+  std::printf("Usage: korvald-tool %.*s %.*s\n\n      %.*s\n",
+              static_cast<int>(command.name.size()), command.name.data(),
+              static_cast<int>(command.arguments.size()), command.arguments.data(),
+              static_cast<int>(command.summary.size()), command.summary.data());
+}
+
+bool asks_for_help(std::span<char*> arguments) {
+  for (const char* argument : arguments) {
+    const std::string_view text = argument;
+    if (text == "--help" || text == "-h") return true;
+  }
+  return false;
 }
 
 Options parse_options(const Command& command, std::span<char*> arguments) {
@@ -352,8 +371,16 @@ int run(std::span<char*> arguments) {
     print_help();
     return 0;
   }
+  if (name == "--version") {
+    std::printf("korvald-tool %s\n", KORVALD_VERSION);
+    return 0;
+  }
   for (const Command& command : COMMANDS) {
     if (command.name != name) continue;
+    if (asks_for_help(arguments.subspan(1))) {
+      print_command_help(command);
+      return 0;
+    }
     command.run(parse_options(command, arguments.subspan(1)));
     return 0;
   }

@@ -37,7 +37,8 @@ while [ $# -gt 0 ]; do
   shift 2
 done
 [ -n "$opponent" ] || { echo "engine-match: --opponent is required" >&2; exit 2; }
-sh tools/install-match-deps.sh
+# XBoard, a virtual X server to run it on, polyglot for UCI, the opponents, python for the fit.
+sh tools/install-deps.sh xboard polyglot stockfish fairymax phalanx xvfb xauth python3
 [ -x "$engine" ] || { echo "engine-match: build $engine first (make test)" >&2; exit 2; }
 engine=$(realpath "$engine")
 mkdir -p bench/out

@@ -27,6 +27,7 @@ if [ "$part" = levels ] || [ "$part" = all ]; then
   match 7 0 stockfish:1350 10 10:00+0 60
   match 9 0 stockfish:1350 16 10:00+0 60
   match 9 0 stockfish:1500 12 10:00+0 60
+  match 9 0 stockfish:1800 12 10:00+0 60
 fi
 if [ "$part" = deeper ] || [ "$part" = all ]; then
   match 9 1 stockfish:1500 12 30:00+0 180

@@ -82,6 +82,8 @@ void computer_move(benchmark::State& state, const BenchPosition& position, int l
   set_search_level(g, level);
   const Side side = g.side_to_move == WHITE ? WHITE : BLACK;
   for (auto _ : state) {
+    // A move as the first of a game: the fast search's table starts empty every time.
+    g.bounds_table.reset();
     score_root_moves(g, side, kind);
     benchmark::DoNotOptimize(g.move_score[2][1]);
   }

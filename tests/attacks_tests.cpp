@@ -39,6 +39,19 @@ TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
     EXPECT_EQ(s.least_white_attacker, 99) << "the other colour's result must stay";
   }
   EXPECT_EQ(s.attacker_count, c.count);
+
+  // The fast search's board counts alike, square by square and in its map of all squares.
+  const SearchBoard b = testing::search_board_of(s, s.ply);
+  const bool white = c.attackers == WHITE;
+  const AttackTally tally = count_attackers(b, white, s.probe_file, s.probe_rank);
+  AttackMap white_map, black_map;
+  map_attackers(b, white_map, black_map);
+  const AttackTally& mapped =
+      (white ? white_map : black_map)[square_index(s.probe_file, s.probe_rank)];
+  for (const AttackTally& t : {tally, mapped}) {
+    EXPECT_EQ(t.count, c.count);
+    EXPECT_EQ(white ? t.least_kind : -t.least_kind, c.least);
+  }
 }
 
 constexpr AttackCase ATTACK_CASES[] = {
@@ -105,6 +118,35 @@ TEST(AttackCount, SweepsEverySquareWithoutTouchingTheBoard) {
     }
   }
   EXPECT_EQ(s.board[1], before);
+}
+
+// On positions from random games, every square's count is the same three ways: the game's count
+// on its layer, the fast search's board square by square, and its map of all squares at once.
+TEST(AttackCount, AllWaysAgreeOnEverySquare) {
+  for (const testing::Sample& sample : testing::random_game_positions(60, 77u, 10, 120)) {
+    State s = sample.position;
+    s.ply = 1;
+    const SearchBoard b = testing::search_board_of(s, 1);
+    AttackMap white_map, black_map;
+    map_attackers(b, white_map, black_map);
+    for (int square = 0; square < 64; ++square) {
+      s.probe_file = static_cast<i16>(square_file(square));
+      s.probe_rank = static_cast<i16>(square_rank(square));
+      count_white_attackers(s);
+      const AttackTally white{s.attacker_count, s.least_white_attacker};
+      count_black_attackers(s);
+      const AttackTally black{s.attacker_count, -s.least_black_attacker};
+      for (const bool by_white : {true, false}) {
+        const AttackTally& game = by_white ? white : black;
+        const AttackTally& mapped = (by_white ? white_map : black_map)[square];
+        const AttackTally counted = count_attackers(b, by_white, s.probe_file, s.probe_rank);
+        for (const AttackTally& t : {mapped, counted}) {
+          ASSERT_EQ(t.count, game.count) << sample.moves << " square " << square;
+          ASSERT_EQ(t.least_kind, game.least_kind) << sample.moves << " square " << square;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

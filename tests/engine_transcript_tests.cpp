@@ -155,26 +155,29 @@ TEST_P(EngineTranscript, RunsAsWritten) {
   EXPECT_EQ(engine.exit_status(10'000), 0) << GetParam();
 }
 
+// The engine's next line that is not a report of its thinking; empty when it says nothing more.
+std::string next_answer(EngineProcess& engine) {
+  for (;;) {
+    const std::optional<std::string> line = engine.next_line();
+    if (!line) return "";
+    if (line->rfind("info", 0) != 0) return *line;
+  }
+}
+
 // A search far too deep to finish: the engine answers isready at once and moves on stop.
 TEST(EngineWhileThinking, AnswersIsreadyAndStop) {
   EngineProcess engine;
   engine.send("uci");
-  for (std::optional<std::string> line; (line = engine.next_line()) && *line != "uciok";) {
-  }
+  for (std::string answer; (answer = next_answer(engine)) != "uciok";)
+    ASSERT_FALSE(answer.empty()) << "no uciok";
   engine.send("setoption name Deeper value 3");
   engine.send("position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
   engine.send("go infinite");
   engine.send("isready");
-  std::optional<std::string> line;
-  while ((line = engine.next_line()) && line->rfind("info", 0) == 0) {
-  }
-  ASSERT_TRUE(line);
-  EXPECT_EQ(*line, "readyok");
+  EXPECT_EQ(next_answer(engine), "readyok");
   engine.send("stop");
-  while ((line = engine.next_line()) && line->rfind("info", 0) == 0) {
-  }
-  ASSERT_TRUE(line);
-  EXPECT_TRUE(matches("bestmove *", *line)) << *line;
+  const std::string answer = next_answer(engine);
+  EXPECT_TRUE(matches("bestmove *", answer)) << answer;
   engine.send("quit");
   EXPECT_EQ(engine.exit_status(10'000), 0);
 }

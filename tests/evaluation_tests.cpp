@@ -34,6 +34,11 @@ TEST_P(StaticScore, AddsTheTermsOfEveryPiece) {
   EXPECT_EQ(g.eval_score, c.after_white) << "after White";
   evaluate_after_black(g);
   EXPECT_EQ(g.eval_score, c.after_black) << "after Black";
+
+  // The fast search's scoring of the same board.
+  const SearchBoard b = testing::search_board_of(g, 2);
+  EXPECT_EQ(static_score(b, WHITE, c.move_number), c.after_white) << "fast, after White";
+  EXPECT_EQ(static_score(b, BLACK, c.move_number), c.after_black) << "fast, after Black";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,17 +17,10 @@
 namespace korvald {
 namespace {
 
+using testing::Lcg;
 using testing::QuietGame;
-
-// A small generator of its own, so the positions never change with a library.
-struct Lcg {
-  std::uint32_t state;
-  std::uint32_t next() {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-  }
-  float unit() { return static_cast<float>(next()) / 16777216.0f; }
-};
+using testing::random_game_positions;
+using testing::Sample;
 
 // Draw lists that reach every way of the tie rule: never replacing, always, alternating, random.
 std::vector<std::vector<float>> draw_lists(std::uint32_t seed) {
@@ -41,65 +34,6 @@ std::vector<std::vector<float>> draw_lists(std::uint32_t seed) {
     lists[4][i] = random.unit();
   }
   return lists;
-}
-
-// The position and how it was reached, for the failure message.
-struct Sample {
-  State position;
-  std::string moves;
-  int pieces = 0;
-};
-
-int piece_count(const State& s) {
-  int count = 0;
-  for (int rank = 1; rank <= 8; ++rank)
-    for (int file = 1; file <= 8; ++file) count += s.board[1][rank][file] != EMPTY;
-  return count;
-}
-
-// Positions from games of random legal moves from the start, the same for the same seed: every
-// fifth position from half-move `first_kept` on, in games of up to `longest` half-moves.
-std::vector<Sample> random_game_positions(int wanted, std::uint32_t seed, int first_kept,
-                                          int longest) {
-  QuietGame quiet;
-  Game& g = quiet.g;
-  Lcg random{seed};
-  std::vector<Sample> samples;
-  while (static_cast<int>(samples.size()) < wanted) {
-    g.reset_state();
-    set_start_position(g);
-    g.side_to_move = WHITE;
-    g.move_number = 1;
-    g.white_is_computer = g.black_is_computer = 1;  // promotions to a queen without a question
-    g.position_set_up = 1;
-    g.tick_sound = 0;
-    std::string moves;
-    const int length = first_kept + static_cast<int>(random.next() % (longest - first_kept + 1));
-    for (int half_move = 1; half_move <= length; ++half_move) {
-      g.ply = 2;
-      g.list_only = 1;
-      try {
-        generate_moves(g);
-      } catch (const GameEnded&) {  // mate or stalemate: this game is over
-        break;
-      }
-      const int code = g.move_list[2][1 + static_cast<int>(random.next() % g.move_count[2])];
-      moves += std::to_string(code) + ' ';
-      g.ply = 1;
-      decode_move_code(g, code);
-      make_move(g);
-      if (g.side_to_move == BLACK) ++g.move_number;
-      g.side_to_move = g.side_to_move == WHITE ? BLACK : WHITE;
-      if (half_move >= first_kept && (half_move % 5 == 0 || half_move == length)) {
-        Sample sample{g, moves, 0};
-        sample.position.list_only = 0;
-        sample.pieces = piece_count(sample.position);
-        samples.push_back(std::move(sample));
-        if (static_cast<int>(samples.size()) == wanted) break;
-      }
-    }
-  }
-  return samples;
 }
 
 #ifdef KORVALD_SANITIZE_BUILD

@@ -14,9 +14,12 @@
 #include <vector>
 
 #include "engine/random_draws.h"
+#include "engine/search_board.h"
 #include "platform/headless.h"
 #include "rules/fen.h"
 #include "rules/game.h"
+#include "rules/generation.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 
 namespace korvald::testing {
@@ -141,6 +144,32 @@ inline std::vector<int> move_codes(const State& s, int layer) {
   return codes;
 }
 
+// Layer `layer` as the fast search's board, whatever stands on it (board_from_layer asks for one
+// king a side): the squares, the kings where there are any, the castle-lost flags, the last move.
+inline SearchBoard search_board_of(const State& s, int layer) {
+  SearchBoard b;
+  if (board_from_layer(s, layer, b)) return b;
+  b = SearchBoard{};
+  for (int file = 1; file <= 8; ++file)
+    for (int rank = 1; rank <= 8; ++rank) {
+      const int piece = s.board[layer][rank][file];
+      b.squares[square_index(file, rank)] = static_cast<std::int8_t>(piece);
+      if (piece == KING) b.white_king = static_cast<std::int8_t>(square_index(file, rank));
+      if (piece == -KING) b.black_king = static_cast<std::int8_t>(square_index(file, rank));
+    }
+  return b;
+}
+
+// The legal moves of `side` on the fast search's board, as move codes in list order.
+inline std::vector<int> search_board_list(const SearchBoard& b, Side side) {
+  CandidateList list;
+  generate_candidates(b, side, list);
+  keep_legal_list(b, side, list);
+  std::vector<int> codes;
+  for (int i = 0; i < list.count; ++i) codes.push_back(move_code(list.moves[i]));
+  return codes;
+}
+
 // How running `f` ends the game, or nothing when it returns.
 template <typename F>
 std::optional<GameEnd> game_end_of(F&& f) {
@@ -159,6 +188,75 @@ inline void open_layer_after_move(Game& g, Side mover, int layer) {
   for (g.ply = 2; g.ply <= layer; ++g.ply) copy_layer_down(g);
   g.ply = static_cast<i16>(layer);
   g.ply_side = mover;
+}
+
+// A small generator of its own, so the positions never change with a library.
+struct Lcg {
+  std::uint32_t state;
+  std::uint32_t next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  float unit() { return static_cast<float>(next()) / 16777216.0f; }
+};
+
+// The position and how it was reached, for the failure message.
+struct Sample {
+  State position;
+  std::string moves;
+  int pieces = 0;
+};
+
+inline int piece_count(const State& s) {
+  int count = 0;
+  for (int rank = 1; rank <= 8; ++rank)
+    for (int file = 1; file <= 8; ++file) count += s.board[1][rank][file] != EMPTY;
+  return count;
+}
+
+// Positions from games of random legal moves from the start, the same for the same seed: every
+// fifth position from half-move `first_kept` on, in games of up to `longest` half-moves.
+inline std::vector<Sample> random_game_positions(int wanted, std::uint32_t seed, int first_kept,
+                                                 int longest) {
+  QuietGame quiet;
+  Game& g = quiet.g;
+  Lcg random{seed};
+  std::vector<Sample> samples;
+  while (static_cast<int>(samples.size()) < wanted) {
+    g.reset_state();
+    set_start_position(g);
+    g.side_to_move = WHITE;
+    g.move_number = 1;
+    g.white_is_computer = g.black_is_computer = 1;  // promotions to a queen without a question
+    g.position_set_up = 1;
+    g.tick_sound = 0;
+    std::string moves;
+    const int length = first_kept + static_cast<int>(random.next() % (longest - first_kept + 1));
+    for (int half_move = 1; half_move <= length; ++half_move) {
+      g.ply = 2;
+      g.list_only = 1;
+      try {
+        generate_moves(g);
+      } catch (const GameEnded&) {  // mate or stalemate: this game is over
+        break;
+      }
+      const int code = g.move_list[2][1 + static_cast<int>(random.next() % g.move_count[2])];
+      moves += std::to_string(code) + ' ';
+      g.ply = 1;
+      decode_move_code(g, code);
+      make_move(g);
+      if (g.side_to_move == BLACK) ++g.move_number;
+      g.side_to_move = g.side_to_move == WHITE ? BLACK : WHITE;
+      if (half_move >= first_kept && (half_move % 5 == 0 || half_move == length)) {
+        Sample sample{g, moves, 0};
+        sample.position.list_only = 0;
+        sample.pieces = piece_count(sample.position);
+        samples.push_back(std::move(sample));
+        if (static_cast<int>(samples.size()) == wanted) break;
+      }
+    }
+  }
+  return samples;
 }
 
 // Hands out fixed values in order and counts them.

@@ -1,7 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, but only those that are missing.
+#   sh tools/install-deps.sh        what the game and its tests build with
+#   sh tools/install-deps.sh test   also what the window tests run with (a virtual X display)
+#   sh tools/install-deps.sh PKG... just these packages
 set -e
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+case "${1:-}" in
+  "") ;;
+  test) packages="$packages xvfb xdotool" ;;
+  *) packages="$*" ;;  # other targets name their own: sh tools/install-deps.sh emscripten
+esac
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

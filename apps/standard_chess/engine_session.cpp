@@ -95,11 +95,11 @@ void EngineSession::start(const ChessPosition& position, const ThinkingLimits& l
                          listener = std::move(listener), done = std::move(done)]() mutable {
     ThinkingResult result;
     try {
-      result = think(*platform_, own, strength, limits, listener);
+      result = think(*platform_, own, strength, limits, listener, &bounds_table_);
     } catch (const DataFileError&) {
       // A book file missing from the installation: the game goes on without the book.
       own.state().book_active = 0;
-      result = think(*platform_, own, strength, limits, listener);
+      result = think(*platform_, own, strength, limits, listener, &bounds_table_);
     }
     if (until_stop) {
       std::unique_lock lock(stop_mutex_);

@@ -107,7 +107,8 @@ class EngineSession {
   EventQueue& events_;
   EngineOptions options_;
   std::unique_ptr<EnginePlatform> platform_;
-  State start_book_;  // the start book's tables, loaded once
+  std::shared_ptr<BoundsTable> bounds_table_;  // the fast search's, kept for the whole session
+  State start_book_;                           // the start book's tables, loaded once
   bool book_loaded_ = false;
 
   std::thread thread_;

@@ -73,10 +73,11 @@ int strength_depth(const Strength& strength) {
 
 ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
                      const Strength& strength, const ThinkingLimits& limits,
-                     const LevelListener& listener) {
+                     const LevelListener& listener, std::shared_ptr<BoundsTable>* table) {
   const std::int64_t start_us = monotonic_us();
   Game g(platform);
   static_cast<State&>(g) = position.state();
+  if (table) g.bounds_table = *table;
   const Side side = position.side_to_move();
   g.tick_sound = 0;
   g.white_is_computer = side == WHITE ? 1 : 0;
@@ -141,6 +142,7 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
   if (!result.move) result.move = position.legal_moves().front();
   result.source = MoveSource::search;
   result.state_after = g;
+  if (table) *table = g.bounds_table;
   return result;
 }
 

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "engine/bounds_table.h"
 #include "platform/engine_platform.h"
 #include "standard_chess/chess_position.h"
 
@@ -51,10 +53,11 @@ struct ThinkingResult {
 
 // Chooses the move of the side to move. The platform's stop or deadline ends the level in hand,
 // and the move then comes from the deepest level completed (at least level 0 or 1, which is
-// searched to its end whatever happens).
+// searched to its end whatever happens). The fast search's table of bounds, kept from one move
+// to the next when `table` is given, only saves time.
 ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
                      const Strength& strength, const ThinkingLimits& limits,
-                     const LevelListener& listener);
+                     const LevelListener& listener, std::shared_ptr<BoundsTable>* table = nullptr);
 
 // The opening book's place and tables, from the game after a choice to the game going on.
 void carry_book(const State& from, State& to);

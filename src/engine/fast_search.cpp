@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/bounds_table.h"
 #include "engine/evaluation.h"
 #include "engine/search_board.h"
 #include "rules/clocks.h"
@@ -22,17 +23,14 @@ constexpr int RE_SEARCH_MARGIN = 300;
 constexpr int FULL_LIST = MOVE_LIST_CAPACITY + 1;
 // Keyboard and clock are looked at after this many nodes: many times a second.
 constexpr std::uint32_t POLL_INTERVAL_NODES = 2048;
+// The platform hears of the thinking more often than that, without a poll: a page that shares
+// its thread with the game hands it back to the browser there.
+constexpr std::uint32_t BUSY_INTERVAL_NODES = 128;
 constexpr int MAX_HEIGHT = 16;
-constexpr int TABLE_BITS_MAX = 21;
+// Keeps the static scores' keys apart from the bounds' keys.
+constexpr std::uint64_t STATIC_SALT = 0x5c0e5c0e5c0e5c0eULL;
 
 Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
-
-// Bounds of a position's score at one remaining depth: low <= score <= high.
-struct TableEntry {
-  std::uint64_t key = 0;
-  std::int16_t low = -INFINITE_SCORE, high = INFINITE_SCORE;
-  SearchMove best{};
-};
 
 constexpr int PIECE_WORTH[7] = {0, 1, 3, 3, 5, 9, 20};
 
@@ -44,18 +42,7 @@ struct NodeMoves {
 
 // The game's list keeps the first 78 legal moves and, in entry 79, the last one: deliberate.
 void keep_full_list_entries(const SearchBoard& b, Side side, NodeMoves& moves) {
-  CandidateList& list = moves.list;
-  int legal = 0;
-  for (int i = 0; i < list.count; ++i) {
-    SearchBoard next = b;
-    make_search_move(next, list.moves[i]);
-    if (!own_king_attacked(next, side)) list.moves[legal++] = list.moves[i];
-  }
-  if (legal >= FULL_LIST) {
-    list.moves[MOVE_LIST_CAPACITY - 1] = list.moves[legal - 1];
-    legal = MOVE_LIST_CAPACITY;
-  }
-  list.count = legal;
+  keep_legal_list(b, side, moves.list);
   moves.legality_known = true;
 }
 
@@ -154,20 +141,28 @@ class ThinkingKeyboard {
 
 class Searcher {
  public:
-  Searcher(Game& g, ThinkingKeyboard& keyboard, int remaining_depth)
-      : g_(g), keyboard_(keyboard), move_number_(g.move_number) {
-    int bits = 12 + 2 * remaining_depth;
-    if (bits > TABLE_BITS_MAX) bits = TABLE_BITS_MAX;
-    table_.resize(std::size_t{1} << bits);
-    mask_ = table_.size() - 1;
-  }
+  Searcher(Game& g, ThinkingKeyboard& keyboard)
+      : g_(g),
+        keyboard_(keyboard),
+        table_(bounds_table_of(g)),
+        move_number_(g.move_number),
+        scoring_key_(scoring_key(g.move_number)) {}
 
   // The score of the position after `mover`'s move with `remaining` half-moves to the depth
   // limit, seen from White: exact inside (alpha, beta), else a bound on the side it fell.
   int value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta, int height);
 
+  // The static score, from the table when the position was scored before.
+  int static_score_of(const SearchBoard& b, Side mover) {
+    const std::uint64_t key = position_key(b, other(mover)) ^ scoring_key_ ^ STATIC_SALT;
+    BoundsTable::StaticEntry& slot = table_.static_slot(key);
+    if (slot.key != key) slot = {key, static_score(b, mover, move_number_)};
+    return slot.score;
+  }
+
   void tick() {
-    if (++nodes_ % POLL_INTERVAL_NODES != 0) return;
+    if (++nodes_ % BUSY_INTERVAL_NODES == 0) g_.platform.busy();
+    if (nodes_ % POLL_INTERVAL_NODES != 0) return;
     keyboard_.poll();
     update_clock(g_);
   }
@@ -179,9 +174,9 @@ class Searcher {
 
   Game& g_;
   ThinkingKeyboard& keyboard_;
+  BoundsTable& table_;
   int move_number_;
-  std::vector<TableEntry> table_;
-  std::uint64_t mask_ = 0;
+  std::uint64_t scoring_key_;
   SearchMove killers_[MAX_HEIGHT][2]{};
   std::uint32_t nodes_ = 0;
 };
@@ -209,12 +204,12 @@ void Searcher::order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, in
 
 int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta,
                     int height) {
-  if (remaining == 0) return static_score(b, mover, move_number_);
+  if (remaining == 0) return static_score_of(b, mover);
   tick();
   const Side side = other(mover);
-  const std::uint64_t position = position_key(b, side);
+  const std::uint64_t position = position_key(b, side) ^ scoring_key_;
   const std::uint64_t key = position ^ depth_key(remaining);
-  TableEntry& slot = table_[key & mask_];
+  BoundsTable::Entry& slot = table_.slot(key);
   SearchMove hint{};
   if (slot.key == key) {
     if (slot.low >= beta) return slot.low;
@@ -223,7 +218,7 @@ int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, 
     hint = slot.best;
   } else {
     const std::uint64_t shallower = position ^ depth_key(remaining - 1);
-    const TableEntry& earlier = table_[shallower & mask_];
+    const BoundsTable::Entry& earlier = table_.slot(shallower);
     if (earlier.key == shallower) hint = earlier.best;
   }
 
@@ -310,10 +305,7 @@ class RootSearch {
  public:
   RootSearch(Game& g, ThinkingKeyboard& keyboard, Side side, const SearchBoard& board,
              std::vector<SearchMove> moves)
-      : side_(side),
-        board_(board),
-        moves_(std::move(moves)),
-        searcher_(g, keyboard, g.level_depth - ROOT + 1) {}
+      : side_(side), board_(board), moves_(std::move(moves)), searcher_(g, keyboard) {}
 
   int count() const { return static_cast<int>(moves_.size()); }
   std::uint64_t nodes() const { return searcher_.nodes(); }

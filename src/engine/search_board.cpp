@@ -24,6 +24,7 @@ struct HashKeys {
   std::array<std::uint64_t, 9> passant_file{};
   std::array<std::uint64_t, DEPTH_KEYS> depth{};
   std::uint64_t black_to_move = 0;
+  std::array<std::uint64_t, SCORING_SETTLED_MOVE + 1> scoring{};
 };
 
 constexpr HashKeys make_keys() {
@@ -35,6 +36,7 @@ constexpr HashKeys make_keys() {
   for (auto& key : keys.passant_file) key = split_mix(state);
   for (auto& key : keys.depth) key = split_mix(state);
   keys.black_to_move = split_mix(state);
+  for (auto& key : keys.scoring) key = split_mix(state);
   return keys;
 }
 
@@ -80,8 +82,9 @@ struct SearchMover {
 
 // ---- Static scoring -----------------------------------------------------------------------
 
-int mate_test(const SearchBoard& b, Side king_side, int file, int rank) {
-  if (!is_attacked(b, king_side == BLACK, file, rank)) return 0;
+// The king of the side to move stands attacked `checks` times.
+int mate_test(const SearchBoard& b, Side king_side, int checks) {
+  if (checks == 0) return 0;
   const int magnitude = has_legal_move(b, king_side) ? CHECK_SCORE : MATE_SCORE;
   return king_side == WHITE ? -magnitude : magnitude;
 }
@@ -132,6 +135,20 @@ void generate_candidates(const SearchBoard& b, Side side, CandidateList& list) {
   scan_candidates(b, side == WHITE ? 1 : -1, add, [] { return false; });
 }
 
+void keep_legal_list(const SearchBoard& b, Side side, CandidateList& list) {
+  int legal = 0;
+  for (int i = 0; i < list.count; ++i) {
+    SearchBoard next = b;
+    make_search_move(next, list.moves[i]);
+    if (!own_king_attacked(next, side)) list.moves[legal++] = list.moves[i];
+  }
+  if (legal > MOVE_LIST_CAPACITY) {
+    list.moves[MOVE_LIST_CAPACITY - 1] = list.moves[legal - 1];
+    legal = MOVE_LIST_CAPACITY;
+  }
+  list.count = legal;
+}
+
 void make_search_move(SearchBoard& b, SearchMove m) {
   SearchMover mover{b};
   make_move_on(mover, square_file(m.from), square_rank(m.from), square_file(m.to),
@@ -174,8 +191,14 @@ std::uint64_t position_key(const SearchBoard& b, Side side) {
 
 std::uint64_t depth_key(int remaining) { return KEYS.depth[remaining & (DEPTH_KEYS - 1)]; }
 
+std::uint64_t scoring_key(int move_number) {
+  return KEYS.scoring[scoring_move_number(move_number)];
+}
+
 int static_score(const SearchBoard& b, Side mover, int move_number) {
   const StaticTerms& terms = mover == WHITE ? AFTER_WHITE : AFTER_BLACK;
+  AttackMap attackers[2];  // [0] Black's, [1] White's
+  map_attackers(b, attackers[1], attackers[0]);
   int sum = 0;
   for (int square = 0; square < 64; ++square) {
     const int piece = b.squares[square];
@@ -183,11 +206,12 @@ int static_score(const SearchBoard& b, Side mover, int move_number) {
     const int file = square_file(square), rank = square_rank(square);
     sum += piece_terms(
         terms, move_number, piece, file, rank,
-        [&](Side king_side) { return mate_test(b, king_side, file, rank); },
+        [&](Side king_side) {
+          return mate_test(b, king_side, attackers[king_side == BLACK][square].count);
+        },
         [&] {
-          return piece_en_prise(piece, [&](bool white_attackers) {
-            return count_attackers(b, white_attackers, file, rank);
-          });
+          return piece_en_prise(
+              piece, [&](bool white_attackers) { return attackers[white_attackers][square]; });
         });
   }
   return stored_score(sum);

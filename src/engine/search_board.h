@@ -11,11 +11,6 @@
 
 namespace korvald {
 
-// Squares are numbered file-major from 0 (a1 0, a2 1, ..., h8 63): the game's scan order.
-constexpr int square_index(int file, int rank) { return (file - 1) * 8 + (rank - 1); }
-constexpr int square_file(int square) { return square / 8 + 1; }
-constexpr int square_rank(int square) { return square % 8 + 1; }
-
 struct SearchMove {
   std::uint8_t from = 0, to = 0;
   friend bool operator==(const SearchMove&, const SearchMove&) = default;
@@ -44,6 +39,7 @@ struct SearchBoard {
 
   // What the rules templates read.
   int at(int file, int rank) const { return squares[square_index(file, rank)]; }
+  int at_square(int square) const { return squares[square]; }
   bool en_passant_allowed(int file, int from_rank, int pawn_rank) const {
     return last_from_rank == from_rank && last_to_rank == pawn_rank && last_to_file == file;
   }
@@ -72,6 +68,9 @@ bool board_from_layer(const State& s, int layer, SearchBoard& board);
 // Every candidate of `side` in the game's generation order, castling included; legality is
 // tested separately.
 void generate_candidates(const SearchBoard& b, Side side, CandidateList& list);
+// Keeps the candidates that are legal moves, as the game's list keeps them: the first 78 and, in
+// entry 79, the last one (deliberate: the 80th legal move overwrites the 79th).
+void keep_legal_list(const SearchBoard& b, Side side, CandidateList& list);
 // The move made as the game makes it on a search layer (the computer always promotes to a queen).
 void make_search_move(SearchBoard& b, SearchMove m);
 // After a move of `side`: is that side's king attacked?
@@ -82,8 +81,10 @@ bool has_legal_move(const SearchBoard& b, Side side);
 // The hash of the position with `side` to move: pieces, castle-lost flags, side and the en
 // passant chance where one exists.
 std::uint64_t position_key(const SearchBoard& b, Side side);
-// Keys mixed in for the remaining depth of a search.
+// Keys mixed in for the remaining depth of a search, and for the move number as the scoring sees
+// it: a score depends on both.
 std::uint64_t depth_key(int remaining);
+std::uint64_t scoring_key(int move_number);
 
 // The static score of the position after a move of `mover`, as the game's two scorings give it.
 int static_score(const SearchBoard& b, Side mover, int move_number);

@@ -55,6 +55,19 @@ constexpr int BLACK_KING_MOVE_LIMIT = 10;
 constexpr int EDGE_PAWN_MOVE_LIMIT = 15;
 constexpr int MINOR_VALUE = 150, ROOK_VALUE = 500, QUEEN_VALUE = 1500;
 
+// From this move number on, no term of either scoring changes any more.
+constexpr int SCORING_SETTLED_MOVE = EDGE_PAWN_MOVE_LIMIT + 1;
+static_assert(AFTER_WHITE.white_king_move_limit <= SCORING_SETTLED_MOVE &&
+              AFTER_BLACK.white_king_move_limit <= SCORING_SETTLED_MOVE &&
+              BLACK_KING_MOVE_LIMIT <= SCORING_SETTLED_MOVE);
+
+// The move number as far as the scoring can tell it apart.
+constexpr int scoring_move_number(int move_number) {
+  return move_number < 0                      ? 0
+         : move_number > SCORING_SETTLED_MOVE ? SCORING_SETTLED_MOVE
+                                              : move_number;
+}
+
 inline bool pawn_counts_advance(int file, int move_number) {
   return (file > 1 && file < 8) || move_number > EDGE_PAWN_MOVE_LIMIT;
 }

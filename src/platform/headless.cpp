@@ -2,8 +2,44 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "platform/screenshots.h"
 
 namespace korvald {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  int code;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+    {"esc", ESCAPE_KEY}, {"enter", 13},           {"tab", 9}, {"backspace", 8}, {"brace", '{'},
+    {"none", 0},         {"f12", SCREENSHOT_KEY},
+};
+
+}  // namespace
+
+std::string key_script_text(int code) {
+  for (const NamedKey& key : NAMED_KEYS)
+    if (key.code == code) return "{" + std::string(key.name) + "}";
+  return std::string(1, static_cast<char>(code));
+}
+
+std::string wait_script_text(std::int64_t wait_us) {
+  if (wait_us <= 0) return {};
+  std::string seconds = std::to_string(wait_us / 1'000'000);
+  if (const std::int64_t part = wait_us % 1'000'000; part != 0) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(part));
+    std::string fraction = digits;
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    seconds += "." + fraction;
+  }
+  return "{wait " + seconds + "}";
+}
 
 std::optional<KeyScript> parse_key_script(std::string_view text) {
   KeyScript script;
@@ -19,8 +55,11 @@ std::optional<KeyScript> parse_key_script(std::string_view text) {
     const std::size_t close = text.find('}', i);
     if (close == std::string_view::npos) return std::nullopt;
     const std::string_view word = text.substr(i + 1, close - i - 1);
-    if (word == "esc") {
-      script.keys.push_back({ESCAPE_KEY, pending_wait_us});
+    const NamedKey* named = nullptr;
+    for (const NamedKey& key : NAMED_KEYS)
+      if (word == key.name) named = &key;
+    if (named) {
+      script.keys.push_back({named->code, pending_wait_us});
       pending_wait_us = 0;
     } else if (word.starts_with("wait ")) {
       const std::string_view number = word.substr(5);
@@ -52,10 +91,22 @@ int HeadlessPlatform::poll_key() {
     if (virtual_us_ < last_taken_us_ + key.wait_us) return NO_KEY;
     ++next_key_;
     last_taken_us_ = virtual_us_;
+    if (key.code == SCREENSHOT_KEY) {
+      take_screenshot();
+      return NO_KEY;
+    }
     return key.code;
   }
   if (virtual_us_ >= last_taken_us_ + script_.final_wait_us) throw ProgramClosed{};
   return NO_KEY;
+}
+
+void HeadlessPlatform::take_screenshot() {
+  if (const auto path = save_screenshot(screen(), files()))
+    std::printf("korvald: screenshot saved as %s\n", path->c_str());
+  else
+    std::fprintf(stderr, "korvald: could not save a screenshot in %s\n",
+                 screenshot_folder(files()).c_str());
 }
 
 void HeadlessPlatform::sound(int frequency_hz, int duration_ticks) {

@@ -22,9 +22,18 @@ struct KeyScript {
   std::int64_t final_wait_us = 0;  // after the last key, before the program is closed
 };
 
-// Each character is one key; "{esc}" is Escape; "{wait S}" delays the next key (or the end) by S
-// virtual seconds. Nothing when the script is malformed.
+// Not a key of the game: the player's screenshot key (F12), answered by the platform itself.
+constexpr int SCREENSHOT_KEY = -2;
+
+// Each character is one key; "{esc}", "{enter}", "{tab}", "{backspace}", "{brace}" (for "{"),
+// "{none}" (a key that types no character) and "{f12}" name keys; "{wait S}" delays the next key
+// (or the end) by S virtual seconds. Nothing when the script is malformed.
 std::optional<KeyScript> parse_key_script(std::string_view text);
+
+// One key as the script writes it.
+std::string key_script_text(int code);
+// A delay as the script writes it, to the microsecond; empty for none.
+std::string wait_script_text(std::int64_t wait_us);
 
 struct ToneRecord {
   std::int64_t start_ms;
@@ -55,6 +64,8 @@ class HeadlessPlatform : public Platform {
   std::int64_t now_us() override { return virtual_us_; }
 
  private:
+  void take_screenshot();
+
   KeyScript script_;
   std::size_t next_key_ = 0;
   std::int64_t last_taken_us_ = 0;

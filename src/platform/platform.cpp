@@ -13,4 +13,9 @@ int Platform::time_of_day() {
   return static_cast<int>((clock_base_seconds_ + elapsed_seconds) % SECONDS_PER_DAY);
 }
 
+std::int64_t Platform::us_to_next_second() {
+  const std::int64_t into_second = (now_us() - clock_base_us_) % 1'000'000;
+  return 1'000'000 - (into_second < 0 ? into_second + 1'000'000 : into_second);
+}
+
 }  // namespace korvald

@@ -36,6 +36,10 @@ class Platform {
   // briefly here instead of spinning.
   virtual int poll_key_waiting() { return poll_key(); }
 
+  // Long work (the computer's thinking) is going on, between polls many times more often. Takes
+  // no key and lets no time pass; a backend that shares its thread may look after it here.
+  virtual void busy() {}
+
   // A square-wave tone. A tone still sounding is let finish first; the program goes on while
   // the new one plays.
   virtual void sound(int frequency_hz, int duration_ticks) = 0;
@@ -56,6 +60,8 @@ class Platform {
  protected:
   // Microseconds on a monotonic clock: real for a window, virtual when headless.
   virtual std::int64_t now_us() = 0;
+  // Microseconds until the time-of-day clock turns to its next second.
+  std::int64_t us_to_next_second();
 
  private:
   Screen screen_;

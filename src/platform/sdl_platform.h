@@ -3,15 +3,27 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/platform.h"
+#include "platform/settings.h"
 
 namespace korvald {
 
 struct WindowOptions {
-  int scale = 0;  // whole-number scale of the 4:3 picture; 0 picks one that fits the desktop
-  bool fullscreen = false;
-  bool mute = false;
+  Settings settings;  // for this run: the kept settings with the command line's changes
+  // Where the changes made in the window (full screen, mute, size) are kept, and what it holds.
+  std::optional<SettingsFile> settings_file;
+  Settings kept_settings;
+  // When set, the keys typed are written there with their timing as a script of keys.
+  std::string record_path;
+};
+
+// Thrown when there is no display to open a window on.
+struct NoDisplay : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 // Throws std::runtime_error when no window can be opened.

@@ -32,6 +32,7 @@ void SdlTones::close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
+  resting_ = false;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -47,6 +48,16 @@ void SdlTones::play(int frequency_hz, std::int64_t duration_us) {
   SDL_LockAudioDevice(device_);
   synth_->add(frequency_hz, samples);
   SDL_UnlockAudioDevice(device_);
+  if (resting_) {
+    resting_ = false;
+    SDL_PauseAudioDevice(device_, 0);
+  }
+}
+
+void SdlTones::rest() {
+  if (device_ == 0 || resting_) return;
+  resting_ = true;
+  SDL_PauseAudioDevice(device_, 1);
 }
 
 void SdlTones::stop() {

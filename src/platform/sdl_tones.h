@@ -24,6 +24,8 @@ class SdlTones {
   void play(int frequency_hz, std::int64_t duration_us);
   // Cuts off what is playing.
   void stop();
+  // Lets the device rest until the next tone; call it only once the tones have ended.
+  void rest();
   void close();
   bool audible() const { return device_ != 0; }
 
@@ -31,6 +33,7 @@ class SdlTones {
   static void SDLCALL fill(void* self, Uint8* stream, int length);
 
   SDL_AudioDeviceID device_ = 0;
+  bool resting_ = false;
   std::optional<ToneSynth> synth_;
 };
 

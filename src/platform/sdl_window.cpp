@@ -1,116 +1,243 @@
 #include "platform/sdl_window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/picture_geometry.h"
+#include "platform/picture_scaler.h"
 #include "platform/png_capture.h"
-#include "platform/sdl_platform.h"
 
 namespace korvald {
 
 namespace {
 
 constexpr const char* TITLE = "KORVALD Chess";
+constexpr int ARGB_BYTES = 4;
 
 [[noreturn]] void fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-int initial_scale(const WindowOptions& options) {
-  if (options.scale > 0) return options.scale;
+int initial_scale(const Settings& settings) {
+  if (settings.scale > 0) return settings.scale;
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return 2;
   return scale_for_desktop(desktop.w, desktop.h);
 }
 
+// Draws into the window's own pixels with the program's scaler: no graphics driver is loaded,
+// which keeps start-up quick and the process small, and a change of a few text cells costs a
+// few picture rows.
+class SurfacePresenter final : public Presenter {
+ public:
+  explicit SurfacePresenter(SDL_Window* window) : window_(window) {
+    if (!SDL_GetWindowSurface(window_)) fail("cannot draw in the window");
+  }
+
+  void draw(const std::uint8_t* pixels, int first, int last, bool everything) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const PictureRect picture = fit_picture(surface->w, surface->h);
+    if (picture.width != scaler_.width() || picture.height != scaler_.height()) {
+      scaler_.resize(picture.width, picture.height);
+      everything = true;
+    }
+    if (everything) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      first = 0;
+      last = Screen::HEIGHT - 1;
+    }
+    const auto [top, bottom] = scaler_.rows_showing(first, last);
+    if (top > bottom) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    render(surface, picture, pixels, top, bottom);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (everything) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      const SDL_Rect changed = {picture.x, picture.y + top, picture.width, bottom - top + 1};
+      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+  }
+
+ private:
+  void render(SDL_Surface* surface, const PictureRect& picture, const std::uint8_t* pixels, int top,
+              int bottom) {
+    const SDL_PixelFormat& format = *surface->format;
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) + picture.y * surface->pitch +
+                   picture.x * format.BytesPerPixel;
+    if (format.BytesPerPixel == ARGB_BYTES) {
+      const PixelPacking packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+      scaler_.render_rows(pixels, top, bottom, origin + top * surface->pitch, surface->pitch,
+                          packing);
+      return;
+    }
+    // A window of fewer colours: draw in 32 bits and let SDL convert.
+    const int pitch = picture.width * ARGB_BYTES;
+    const int rows = bottom - top + 1;
+    staging_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rows));
+    scaler_.render_rows(pixels, top, bottom, staging_.data(), pitch, PixelPacking{});
+    SDL_ConvertPixels(picture.width, rows, SDL_PIXELFORMAT_ARGB8888, staging_.data(), pitch,
+                      format.format, origin + top * surface->pitch, surface->pitch);
+  }
+
+  SDL_Window* window_;
+  PictureScaler scaler_;
+  std::vector<std::uint8_t> staging_;
+};
+
 constexpr std::uint32_t argb(const Rgb& colour) {
   return 0xFF000000u | (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
 }
 
+// Leaves the scaling to the graphics driver: every change uploads the screen whole, but the
+// driver's libraries make the process several times larger and slower to start.
+class RendererPresenter final : public Presenter {
+ public:
+  explicit RendererPresenter(SDL_Window* window) {
+    // No vertical sync: a repaint must never hold up the computer's thinking.
+    renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) fail("cannot draw in the window");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+      render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+      max_texture_width_ = info.max_texture_width;
+      max_texture_height_ = info.max_texture_height;
+    }
+    pixels_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, Screen::WIDTH, Screen::HEIGHT));
+    if (!pixels_) fail("cannot make the screen texture");
+    SDL_SetTextureScaleMode(pixels_.get(), SDL_ScaleModeNearest);
+  }
+
+  void draw(const std::uint8_t* pixels, int, int, bool) override {
+    upload(pixels);
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
+    const PictureRect picture = fit_picture(output_width, output_height);
+    SDL_Texture* source = pixels_.get();
+    if (render_targets_) {
+      if (SDL_Texture* sharp = prescaled(prescale_for(picture, Screen::WIDTH, Screen::HEIGHT)))
+        source = sharp;
+    }
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    const SDL_Rect target = {picture.x, picture.y, picture.width, picture.height};
+    SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+ private:
+  struct Destroy {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  };
+
+  void upload(const std::uint8_t* source) {
+    static constexpr std::uint32_t COLOURS[4] = {argb(PALETTE[0]), argb(PALETTE[1]),
+                                                 argb(PALETTE[2]), argb(PALETTE[3])};
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pixels_.get(), nullptr, &memory, &pitch) != 0) return;
+    for (int y = 0; y < Screen::HEIGHT; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(memory) + y * pitch);
+      for (int x = 0; x < Screen::WIDTH; ++x) row[x] = COLOURS[*source++ & 3];
+    }
+    SDL_UnlockTexture(pixels_.get());
+  }
+
+  // The screen enlarged by whole factors with sharp copies; the smoothing from there down to the
+  // picture keeps the pixels crisp and all rows the same height even at 1.2 rows per pixel.
+  SDL_Texture* prescaled(Prescale factors) {
+    if (max_texture_width_ > 0) factors.x = std::min(factors.x, max_texture_width_ / Screen::WIDTH);
+    if (max_texture_height_ > 0)
+      factors.y = std::min(factors.y, max_texture_height_ / Screen::HEIGHT);
+    if (!prescaled_ || !(factors == prescaled_factors_)) {
+      prescaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, Screen::WIDTH * factors.x,
+                                         Screen::HEIGHT * factors.y));
+      if (!prescaled_) return nullptr;
+      SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
+      prescaled_factors_ = factors;
+    }
+    if (SDL_SetRenderTarget(renderer_.get(), prescaled_.get()) != 0) return nullptr;
+    SDL_RenderCopy(renderer_.get(), pixels_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    return prescaled_.get();
+  }
+
+  std::unique_ptr<SDL_Renderer, Destroy> renderer_;
+  std::unique_ptr<SDL_Texture, Destroy> pixels_;
+  std::unique_ptr<SDL_Texture, Destroy> prescaled_;
+  Prescale prescaled_factors_;
+  bool render_targets_ = false;
+  int max_texture_width_ = 0, max_texture_height_ = 0;
+};
+
 }  // namespace
 
-SdlWindow::SdlWindow(const WindowOptions& options) {
-  const int scale = initial_scale(options);
+SdlWindow::SdlWindow(const Settings& settings) {
+  const int scale = initial_scale(settings);
   std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_.reset(SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 scale * PICTURE_WIDTH, scale * PICTURE_HEIGHT, flags));
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Without this SDL tries a graphics driver just to see whether it could draw faster.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION,
+              settings.renderer == Renderer::software ? "0" : "1");
+  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             scale * PICTURE_WIDTH, scale * PICTURE_HEIGHT, flags);
   if (!window_) fail("cannot open a window");
-  SDL_SetWindowMinimumSize(window_.get(), PICTURE_WIDTH, PICTURE_HEIGHT);
-
-  // No vertical sync: a repaint must never hold up the computer's thinking.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) fail("cannot draw in the window");
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
-    render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    max_texture_width_ = info.max_texture_width;
-    max_texture_height_ = info.max_texture_height;
+  SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+  try {
+    if (settings.renderer == Renderer::software)
+      presenter_ = std::make_unique<SurfacePresenter>(window_);
+    else
+      presenter_ = std::make_unique<RendererPresenter>(window_);
+  } catch (...) {
+    SDL_DestroyWindow(window_);
+    throw;
   }
-
-  pixels_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, Screen::WIDTH, Screen::HEIGHT));
-  if (!pixels_) fail("cannot make the screen texture");
-  SDL_SetTextureScaleMode(pixels_.get(), SDL_ScaleModeNearest);
 }
 
-void SdlWindow::upload(const Screen& screen) {
-  static constexpr std::uint32_t COLOURS[4] = {argb(PALETTE[0]), argb(PALETTE[1]), argb(PALETTE[2]),
-                                               argb(PALETTE[3])};
-  void* memory = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(pixels_.get(), nullptr, &memory, &pitch) != 0) return;
-  const std::uint8_t* source = screen.pixel_data();
+SdlWindow::~SdlWindow() {
+  presenter_.reset();
+  SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::behind(const std::uint8_t* pixels) const {
+  return everything_ || std::memcmp(pixels, shown_.data(), shown_.size()) != 0;
+}
+
+void SdlWindow::show(const std::uint8_t* pixels) {
+  int first = Screen::HEIGHT, last = -1;
   for (int y = 0; y < Screen::HEIGHT; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(memory) + y * pitch);
-    for (int x = 0; x < Screen::WIDTH; ++x) row[x] = COLOURS[*source++ & 3];
+    const std::size_t row = static_cast<std::size_t>(y) * Screen::WIDTH;
+    if (std::memcmp(pixels + row, shown_.data() + row, Screen::WIDTH) == 0) continue;
+    first = std::min(first, y);
+    last = y;
   }
-  SDL_UnlockTexture(pixels_.get());
-  shown_revision_ = screen.revision();
+  if (last < 0 && !everything_) return;
+  std::memcpy(shown_.data(), pixels, shown_.size());
+  presenter_->draw(pixels, first, last, everything_);
+  everything_ = false;
 }
 
-// The screen enlarged by whole factors with sharp copies; the smoothing from there down to the
-// picture keeps the pixels crisp and all rows the same height even at 1.2 rows per pixel.
-SDL_Texture* SdlWindow::prescaled(Prescale factors) {
-  if (max_texture_width_ > 0) factors.x = std::min(factors.x, max_texture_width_ / Screen::WIDTH);
-  if (max_texture_height_ > 0)
-    factors.y = std::min(factors.y, max_texture_height_ / Screen::HEIGHT);
-  if (!prescaled_ || !(factors == prescaled_factors_)) {
-    prescaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, Screen::WIDTH * factors.x,
-                                       Screen::HEIGHT * factors.y));
-    if (!prescaled_) return nullptr;
-    SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
-    prescaled_factors_ = factors;
-  }
-  if (SDL_SetRenderTarget(renderer_.get(), prescaled_.get()) != 0) return nullptr;
-  SDL_RenderCopy(renderer_.get(), pixels_.get(), nullptr, nullptr);
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
-  return prescaled_.get();
-}
-
-void SdlWindow::show(const Screen& screen) {
-  if (behind(screen)) upload(screen);
-  int output_width = 0, output_height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
-  const PictureRect picture = fit_picture(output_width, output_height);
-  SDL_Texture* source = pixels_.get();
-  if (render_targets_) {
-    if (SDL_Texture* sharp = prescaled(prescale_for(picture, Screen::WIDTH, Screen::HEIGHT)))
-      source = sharp;
-  }
-  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
-  const SDL_Rect target = {picture.x, picture.y, picture.width, picture.height};
-  SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
-  SDL_RenderPresent(renderer_.get());
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlWindow::switch_fullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  everything_ = true;
+}
+
+int SdlWindow::picture_scale() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return std::max(1, std::min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT));
 }
 
 }  // namespace korvald

@@ -4,46 +4,49 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
-#include "platform/picture_geometry.h"
 #include "platform/screen.h"
+#include "platform/settings.h"
 
 namespace korvald {
 
-struct WindowOptions;
+// Draws the picture into the window, one way or another.
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Shows `pixels` (the screen's colour indexes); only screen rows [first, last] changed since
+  // the last call, unless `everything` asks for the whole window.
+  virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything) = 0;
+};
 
 class SdlWindow {
  public:
   // Needs the video subsystem; throws std::runtime_error when no window can be opened.
-  explicit SdlWindow(const WindowOptions& options);
+  explicit SdlWindow(const Settings& settings);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Shows the screen as it is now.
-  void show(const Screen& screen);
-  // True when the screen changed since it was last shown.
-  bool behind(const Screen& screen) const { return screen.revision() != shown_revision_; }
+  // Shows these colour indexes (Screen::WIDTH by Screen::HEIGHT), redrawing only what changed.
+  void show(const std::uint8_t* pixels);
+  // True when show() has something to do for these pixels.
+  bool behind(const std::uint8_t* pixels) const;
+  // The window was uncovered, resized or switched: the next show() redraws it all.
+  void lost_picture() { everything_ = true; }
+
+  bool fullscreen() const;
   void switch_fullscreen();
-  void hide() { SDL_HideWindow(window_.get()); }
+  // The whole-number picture scale the window's size holds now.
+  int picture_scale() const;
 
  private:
-  struct Destroy {
-    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
-  };
-
-  void upload(const Screen& screen);
-  SDL_Texture* prescaled(Prescale factors);
-
-  std::unique_ptr<SDL_Window, Destroy> window_;
-  std::unique_ptr<SDL_Renderer, Destroy> renderer_;
-  std::unique_ptr<SDL_Texture, Destroy> pixels_;
-  std::unique_ptr<SDL_Texture, Destroy> prescaled_;
-  Prescale prescaled_factors_;
-  bool render_targets_ = false;
-  int max_texture_width_ = 0, max_texture_height_ = 0;
-  std::uint64_t shown_revision_ = ~std::uint64_t{0};
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
+  std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> shown_{};
+  bool everything_ = true;
 };
 
 }  // namespace korvald

@@ -7,10 +7,13 @@
 //                                                         its last move was that double step
 //   bool castle_lost(bool white, bool queenside) const
 //   bool attacked(bool by_white, int file, int rank) const   (generation's castling test)
+//   int at_square(int square) const                        the same, by square_index
 // and, to be moved on:
 //   void set(int file, int rank, int piece), void king_moved(bool white),
 //   void set_king(bool white, int file, int rank), void set_last_move(ff, fr, tf, tr),
 //   void paint(int file, int rank), int promotion_kind(int to_rank)
+
+#include <cstdint>
 
 #include "rules/state.h"
 
@@ -19,6 +22,11 @@ namespace korvald {
 constexpr bool on_board(int file, int rank) {
   return static_cast<unsigned>(file - 1) < 8u && static_cast<unsigned>(rank - 1) < 8u;
 }
+
+// Squares are numbered file-major from 0 (a1 0, a2 1, ..., h8 63): the game's scan order.
+constexpr int square_index(int file, int rank) { return (file - 1) * 8 + (rank - 1); }
+constexpr int square_file(int square) { return square / 8 + 1; }
+constexpr int square_rank(int square) { return square % 8 + 1; }
 
 // ---- Attacks: batteries behind sliders count, pawns and kings on the first square only --------
 
@@ -100,9 +108,9 @@ inline void tally_attackers(const Board& b, int f, int r, Tally& tally) {
   line(+1, 0, ROOK, NEVER);
 }
 
-template <typename Board>
-inline AttackTally count_attackers(const Board& b, bool white_attackers, int f, int r) {
-  AttackTally tally;
+template <typename Tally, typename Board>
+inline Tally tally_of(const Board& b, bool white_attackers, int f, int r) {
+  Tally tally;
   if (white_attackers)
     tally_attackers<+1>(b, f, r, tally);
   else
@@ -111,13 +119,113 @@ inline AttackTally count_attackers(const Board& b, bool white_attackers, int f, 
 }
 
 template <typename Board>
+inline AttackTally count_attackers(const Board& b, bool white_attackers, int f, int r) {
+  return tally_of<AttackTally>(b, white_attackers, f, r);
+}
+
+template <typename Board>
 inline bool is_attacked(const Board& b, bool by_white, int f, int r) {
-  AnyAttacker any;
-  if (by_white)
-    tally_attackers<+1>(b, f, r, any);
-  else
-    tally_attackers<-1>(b, f, r, any);
-  return any.found;
+  return tally_of<AnyAttacker>(b, by_white, f, r).found;
+}
+
+// ---- Every square's attackers at once ----------------------------------------------------------
+// The same count for all 64 squares in one pass, for a scoring that asks about every piece: each
+// piece adds itself to the squares it strikes, a slider along each ray through the pieces a
+// battery passes (sliders of that line and queens of its colour), and one square beyond its own
+// king or a pawn of its own that strikes along the ray. tally_attackers finds the same on any one
+// square.
+
+namespace board_rules_detail {
+
+// Where each piece strikes from each square, worked out once. Rays: directions 0 to 3 diagonal,
+// 4 to 7 straight, squares nearest first.
+struct StrikeGeometry {
+  std::int8_t knight[64][8]{}, king[64][8]{};
+  std::int8_t knight_count[64]{}, king_count[64]{};
+  std::int8_t ray[64][8][7]{};
+  std::int8_t ray_length[64][8]{};
+};
+
+constexpr int DIRECTIONS[8][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1},
+                                  {1, 0},   {-1, 0}, {0, 1},  {0, -1}};
+
+constexpr StrikeGeometry make_strike_geometry() {
+  StrikeGeometry t;
+  for (int square = 0; square < 64; ++square) {
+    const int f = square_file(square), r = square_rank(square);
+    for (const auto& step : ATTACK_KNIGHT_STEPS)
+      if (on_board(f + step[0], r + step[1]))
+        t.knight[square][t.knight_count[square]++] =
+            static_cast<std::int8_t>(square_index(f + step[0], r + step[1]));
+    for (int d = 0; d < 8; ++d) {
+      const int df = DIRECTIONS[d][0], dr = DIRECTIONS[d][1];
+      if (on_board(f + df, r + dr))
+        t.king[square][t.king_count[square]++] =
+            static_cast<std::int8_t>(square_index(f + df, r + dr));
+      int length = 0;
+      for (int file = f + df, rank = r + dr; on_board(file, rank); file += df, rank += dr)
+        t.ray[square][d][length++] = static_cast<std::int8_t>(square_index(file, rank));
+      t.ray_length[square][d] = static_cast<std::int8_t>(length);
+    }
+  }
+  return t;
+}
+
+inline constexpr StrikeGeometry STRIKES = make_strike_geometry();
+
+}  // namespace board_rules_detail
+
+using AttackMap = AttackTally[64];  // by square_index
+
+namespace board_rules_detail {
+
+// Adds the piece on `square` to the map of its colour.
+template <typename Board>
+inline void map_piece(const Board& b, int square, int piece, AttackMap& map) {
+  const int sign = piece > 0 ? 1 : -1, kind = piece * sign;
+  const int f = square_file(square), r = square_rank(square);
+  switch (kind) {
+    case PAWN:
+      for (const int file : {f - 1, f + 1})
+        if (on_board(file, r + sign)) map[square_index(file, r + sign)].record(PAWN);
+      return;
+    case KNIGHT:
+      for (int i = 0; i < STRIKES.knight_count[square]; ++i)
+        map[STRIKES.knight[square][i]].record(KNIGHT);
+      return;
+    case KING:
+      for (int i = 0; i < STRIKES.king_count[square]; ++i)
+        map[STRIKES.king[square][i]].record(KING);
+      return;
+  }
+  // A pawn strikes diagonally forward: directions 1 and 3 for White, 0 and 2 for Black.
+  const int pawn_direction = sign > 0 ? 1 : 0;
+  for (int d = kind == ROOK ? 4 : 0; d < (kind == BISHOP ? 4 : 8); ++d) {
+    const int slider = d < 4 ? BISHOP : ROOK;
+    const int length = STRIKES.ray_length[square][d];
+    for (int i = 0; i < length; ++i) {
+      const int target = STRIKES.ray[square][d][i];
+      map[target].record(kind);
+      const int there = b.at_square(target) * sign;
+      if (there == EMPTY || there == slider || there == QUEEN) continue;
+      const bool pawn_strikes = d == pawn_direction || d == pawn_direction + 2;
+      if ((there == KING || (there == PAWN && pawn_strikes)) && i + 1 < length)
+        map[STRIKES.ray[square][d][i + 1]].record(kind);
+      break;
+    }
+  }
+}
+
+}  // namespace board_rules_detail
+
+// Both colours' maps in one pass over the board.
+template <typename Board>
+inline void map_attackers(const Board& b, AttackMap& white, AttackMap& black) {
+  for (int square = 0; square < 64; ++square) white[square] = black[square] = AttackTally{};
+  for (int square = 0; square < 64; ++square) {
+    const int piece = b.at_square(square);
+    if (piece != EMPTY) board_rules_detail::map_piece(b, square, piece, piece > 0 ? white : black);
+  }
 }
 
 // ---- Candidate moves, in the game's fixed order -----------------------------------------------

@@ -1,14 +1,21 @@
 #pragma once
 // The game: its whole state and the platform it runs on. Every operation of the game takes it.
 
+#include <memory>
+
 #include "platform/platform.h"
 #include "rules/state.h"
 
 namespace korvald {
 
+class BoundsTable;  // the computer player's; the rules only hold it
+
 struct Game : State {
   explicit Game(Platform& platform) : platform(platform) {}
   Platform& platform;
+  // What the computer's fast search keeps from one move to the next. It never changes a choice,
+  // only the time one takes, so it is not game state and outlives a restart.
+  std::shared_ptr<BoundsTable> bounds_table;
 
   Screen& screen() { return platform.screen(); }
   // Every variable back to its start value; the platform (clock, random stream) runs on.

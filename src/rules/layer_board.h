@@ -3,6 +3,7 @@
 // own: the probe square and count_*_attackers, as generation has always asked it.
 
 #include "rules/attacks.h"
+#include "rules/board_rules.h"
 #include "rules/state.h"
 
 namespace korvald {
@@ -12,6 +13,7 @@ struct LayerBoard {
   int p;
 
   int at(int file, int rank) const { return s.board[p][rank][file]; }
+  int at_square(int square) const { return at(square_file(square), square_rank(square)); }
   bool en_passant_allowed(int file, int from_rank, int pawn_rank) const {
     return s.last_from_rank[p] == from_rank && s.last_to_rank[p] == pawn_rank &&
            s.last_to_file[p] == file;

@@ -1,0 +1,86 @@
+// The game in a web page. The page passes its address's settings as arguments:
+//   --seed N    start the random stream from another seed
+//   --keys K    play the key script K in virtual time instead of listening to the player (the
+//               same script and seed give the same pictures as a headless run)
+
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "game/turn_loop.h"
+#include "platform/data_reader.h"
+#include "platform/headless.h"
+#include "platform/web_platform.h"
+
+namespace {
+
+using namespace korvald;
+
+struct PageSettings {
+  std::uint32_t seed = std::mt19937::default_seed;
+  std::optional<KeyScript> script;
+};
+
+std::optional<std::uint32_t> parse_seed(std::string_view text) {
+  std::uint32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Nothing, with the reason in `problem`, when the page's address holds something unusable.
+std::optional<PageSettings> read_settings(int argc, char** argv, std::string& problem) {
+  PageSettings settings;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string_view name = argv[i], value = argv[i + 1];
+    if (name == "--seed") {
+      auto seed = parse_seed(value);
+      if (!seed) {
+        problem = "The seed must be a whole number from 0 to 4294967295.";
+        return std::nullopt;
+      }
+      settings.seed = *seed;
+    } else if (name == "--keys") {
+      settings.script = parse_key_script(value);
+      if (!settings.script) {
+        problem = "The keys cannot be read.";
+        return std::nullopt;
+      }
+    }
+  }
+  return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string problem;
+  const auto settings = read_settings(argc, argv, problem);
+  if (!settings) {
+    end_page_without_game(problem.c_str());
+    return 2;
+  }
+  const bool scripted = settings->script.has_value();
+  std::unique_ptr<Platform> platform =
+      scripted ? make_scripted_web_platform(settings->seed, *settings->script)
+               : make_web_platform(settings->seed);
+  Game game(*platform);
+  const char* farewell = scripted ? "The key script has been played."
+                                  : "The game has ended. Reload the page to play again.";
+  int status = 0;
+  try {
+    program_start(game);
+  } catch (const ProgramClosed&) {
+  } catch (const DataFileError& error) {
+    // The page was built without its data: say so where the player looks, and stop.
+    game.screen().print(error.message);
+    game.screen().line_end();
+    farewell = "The page is incomplete; build it again.";
+    status = 1;
+  }
+  end_on_page(*platform, farewell);
+  return status;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The fast search's table of bounds: what is known of a position's score at a remaining depth,
+// kept for the whole game; and beside it the static scores of positions at the depth limit. An
+// entry is keyed by everything its score depends on (the position, the side to move, the depth
+// and the move-number terms of the scoring), so it stays true from one move to the next and is
+// never cleared.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/search_board.h"
+#include "rules/game.h"
+
+namespace korvald {
+
+class BoundsTable {
+ public:
+  // A score lies within low <= score <= high.
+  struct Entry {
+    std::uint64_t key;
+    std::int16_t low, high;
+    SearchMove best;
+  };
+
+  struct StaticEntry {
+    std::uint64_t key;
+    std::int32_t score;
+  };
+
+  static constexpr int BITS = 19;         // 8 MB; a level-9 move visits far fewer positions
+  static constexpr int STATIC_BITS = 16;  // 1 MB
+
+  BoundsTable();
+
+  // The slot for a key; its key field tells whether it holds that key.
+  Entry& slot(std::uint64_t key) { return entries_.get()[key & MASK]; }
+  StaticEntry& static_slot(std::uint64_t key) { return statics_.get()[key & STATIC_MASK]; }
+
+ private:
+  static constexpr std::uint64_t MASK = (std::uint64_t{1} << BITS) - 1;
+  static constexpr std::uint64_t STATIC_MASK = (std::uint64_t{1} << STATIC_BITS) - 1;
+  struct Free {
+    void operator()(void* memory) const;
+  };
+  // Zeroed memory from the system: pages are only taken as entries are written.
+  std::unique_ptr<Entry, Free> entries_;
+  std::unique_ptr<StaticEntry, Free> statics_;
+};
+
+// The game's table, made at its first use.
+BoundsTable& bounds_table_of(Game& g);
+
+}  // namespace korvald

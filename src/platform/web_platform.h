@@ -1,0 +1,37 @@
+#pragma once
+// The browser backend: the screen drawn on the page's canvas, keys from the page, tones through
+// Web Audio, the page's clock, and the saved game kept in the browser's storage.
+//
+// The game runs on the page's only thread. Every wait (for a key, for a tone to end) hands the
+// page back to the browser until it is over, and long work (the computer's thinking) does so
+// after every slice of a few milliseconds, so the page stays smooth and Escape is heard.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace korvald {
+
+// Where the page keeps its files: the shipped data files are built into the page, and the
+// player's folder is mirrored to the browser's storage so a saved game outlives a reload.
+constexpr const char* PAGE_DATA_DIR = "/data";
+constexpr const char* PAGE_SAVE_DIR = "/saved";
+// A scripted run starts, as a headless run does, with an empty player's folder of its own.
+constexpr const char* PAGE_SCRIPT_SAVE_DIR = "/script-saved";
+
+// The game as a person plays it, in real time.
+std::unique_ptr<Platform> make_web_platform(std::uint32_t seed);
+
+// The game played from a key script in the headless backend's virtual time (one millisecond per
+// keyboard poll, tones and pauses as long as they say), shown on the page as it goes. The same
+// keys and seed make the same pictures as a headless run; the player's keys are not used.
+std::unique_ptr<Platform> make_scripted_web_platform(std::uint32_t seed, KeyScript script);
+
+// Shows the final screen and tells the page that the game has ended, with a line for the player.
+void end_on_page(Platform& platform, const char* message);
+// Tells the page that no game could start, and why.
+void end_page_without_game(const char* message);
+
+}  // namespace korvald

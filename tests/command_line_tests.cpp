@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct ProgramRun {
+  int status;
+  std::string out, err;
+};
+
+// Runs a command line through the shell, the program given by its path; stdout and stderr apart.
+// A program that does not end within half a minute is stopped (status 124).
+ProgramRun run(const std::string& program, const std::string& arguments,
+               const std::string& env = "") {
+  static int made = 0;
+  // Tests run side by side in their own processes: the name must be this process's own.
+  const std::string err_path = ::testing::TempDir() + "korvald-cli-" + std::to_string(::getpid()) +
+                               "-" + std::to_string(++made);
+  const std::string command =
+      "timeout 30 " + env + " '" + program + "' " + arguments + " 2>'" + err_path + "' </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, "", ""};
+  std::string out, err;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  const int status = pclose(pipe);
+  if (FILE* file = std::fopen(err_path.c_str(), "r")) {
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) err.append(buffer, n);
+    std::fclose(file);
+  }
+  std::remove(err_path.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
+}
+
+const std::string GAME = KORVALD_GAME_PATH;
+const std::string TOOL = KORVALD_TOOL_PATH;
+
+int lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(CommandLine, BothProgramsTellTheirHelpAndOneVersion) {
+  for (const std::string& program : {GAME, TOOL}) {
+    for (const char* help : {"-h", "--help"}) {
+      const ProgramRun shown = run(program, help);
+      EXPECT_EQ(shown.status, 0) << program << " " << help;
+      EXPECT_TRUE(shown.out.starts_with("Usage: korvald")) << shown.out;
+      EXPECT_EQ(shown.err, "");
+    }
+  }
+  const ProgramRun game = run(GAME, "--version");
+  const ProgramRun tool = run(TOOL, "--version");
+  EXPECT_EQ(game.status, 0);
+  EXPECT_EQ(tool.status, 0);
+  ASSERT_TRUE(game.out.starts_with("korvald ")) << game.out;
+  ASSERT_TRUE(tool.out.starts_with("korvald-tool ")) << tool.out;
+  EXPECT_EQ(game.out.substr(8), tool.out.substr(13));
+  EXPECT_EQ(lines(game.out), 1);
+}
+
+TEST(CommandLine, EveryToolCommandTakesHelp) {
+  for (const char* command : {"moves", "perft", "search", "compare"}) {
+    const ProgramRun shown = run(TOOL, std::string(command) + " --help");
+    EXPECT_EQ(shown.status, 0) << command << shown.err;
+    EXPECT_TRUE(shown.out.starts_with("Usage: korvald-tool " + std::string(command) + " "))
+        << shown.out;
+  }
+  // Help goes before the checks of the other options.
+  EXPECT_EQ(run(TOOL, "perft --depth 99 --help").status, 0);
+  EXPECT_NE(run(TOOL, "perft --help").out.find("promotion is one move"), std::string::npos);
+}
+
+TEST(CommandLine, WrongOptionsAreRefusedWithStatusTwo) {
+  for (const char* arguments : {"--scale 0", "--scale 17", "--renderer fancy", "--bogus",
+                                "--headless --record session.keys", "--keys abc"}) {
+    const ProgramRun refused = run(GAME, arguments);
+    EXPECT_EQ(refused.status, 2) << arguments;
+    EXPECT_EQ(lines(refused.err), 1) << arguments << ": " << refused.err;
+  }
+}
+
+// Without a display the game says so and stops, instead of running where nobody sees it.
+TEST(CommandLine, NoDisplayIsNamedAndEndsTheProgram) {
+  for (const char* display : {"-u DISPLAY", "DISPLAY=", "DISPLAY=:4242"}) {
+    // The sanitizer build would count the buffer the desktop's message bus library keeps.
+    const std::string env =
+        std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display +
+        " XDG_RUNTIME_DIR=/nowhere LSAN_OPTIONS=suppressions=" + KORVALD_TEST_FIXTURES +
+        "/desktop_leaks.supp:print_suppressions=0";
+    const ProgramRun refused = run(GAME, "--mute", env);
+    EXPECT_EQ(refused.status, 1) << display;
+    EXPECT_EQ(lines(refused.err), 1) << display << ": " << refused.err;
+    EXPECT_NE(refused.err.find("no display found"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--headless"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "");
+  }
+}
+
+}  // namespace

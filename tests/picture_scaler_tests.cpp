@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/picture_scaler.h"
+#include "platform/png_capture.h"
+
+namespace korvald {
+namespace {
+
+std::vector<std::uint8_t> screen_pixels(const Screen& screen) {
+  return {screen.pixel_data(), screen.pixel_data() + Screen::WIDTH * Screen::HEIGHT};
+}
+
+std::vector<std::uint32_t> render_all(const PictureScaler& scaler,
+                                      const std::vector<std::uint8_t>& pixels) {
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(scaler.width() * scaler.height()));
+  scaler.render_rows(pixels.data(), 0, scaler.height() - 1,
+                     reinterpret_cast<std::uint8_t*>(picture.data()), scaler.width() * 4, {});
+  return picture;
+}
+
+TEST(AreaTaps, WholeFactorsCopyAndOthersBlendOnlyWhereTwoPixelsMeet) {
+  EXPECT_EQ(area_taps(2, 4), (std::vector<ScaleTap>{{0, 256}, {0, 256}, {1, 256}, {1, 256}}));
+  // Five picture rows for four screen rows: rows 1 to 3 straddle a boundary.
+  EXPECT_EQ(area_taps(4, 5),
+            (std::vector<ScaleTap>{{0, 256}, {0, 64}, {1, 128}, {2, 192}, {3, 256}}));
+}
+
+class PartialRedraw : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+// Redrawing only the rows that show a change must leave the picture a full redraw would give.
+TEST_P(PartialRedraw, EqualsAFullRedraw) {
+  const auto [width, height] = GetParam();
+  PictureScaler scaler;
+  scaler.resize(width, height);
+  Screen before;
+  before.box(60, 2, 259, 150, 1);
+  Screen after = before;
+  after.box(100, 41, 140, 57, 2);  // rows that begin and end inside picture rows
+  after.dot(319, 199, 3);          // the last pixel
+  after.dot(0, 0, 3);              // and the first
+  std::vector<std::uint32_t> picture = render_all(scaler, screen_pixels(before));
+  const std::vector<std::uint8_t> changed = screen_pixels(after);
+  for (const auto& [first, last] : {std::pair{41, 57}, std::pair{199, 199}, std::pair{0, 0}}) {
+    const auto [top, bottom] = scaler.rows_showing(first, last);
+    ASSERT_LE(top, bottom);
+    scaler.render_rows(changed.data(), top, bottom,
+                       reinterpret_cast<std::uint8_t*>(picture.data() + top * width), width * 4,
+                       {});
+  }
+  EXPECT_EQ(picture, render_all(scaler, changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureSizes, PartialRedraw,
+                         ::testing::Values(std::pair{320, 240}, std::pair{640, 480},
+                                           std::pair{1280, 960}, std::pair{333, 250},
+                                           std::pair{1600, 1200}, std::pair{320, 200}));
+
+TEST(PictureScaler, AWholeScaleShowsThePaletteUnblended) {
+  PictureScaler scaler;
+  scaler.resize(1600, 1200);
+  Screen screen;
+  screen.box(0, 0, 319, 199, 2);
+  screen.dot(5, 7, 3);
+  const std::vector<std::uint32_t> picture = render_all(scaler, screen_pixels(screen));
+  const auto rgb = [](int colour) {
+    return 0xFF000000u | PALETTE[colour].r << 16 | PALETTE[colour].g << 8 | PALETTE[colour].b;
+  };
+  EXPECT_EQ(picture[(7 * 6) * 1600 + 5 * 5], rgb(3));
+  EXPECT_EQ(picture[(7 * 6 + 5) * 1600 + 5 * 5 + 4], rgb(3));
+  EXPECT_EQ(picture[(7 * 6 + 6) * 1600 + 5 * 5], rgb(2));
+}
+
+TEST(OverlayNotice, WritesOnlyTheBottomTextRow) {
+  Screen screen;
+  screen.box(0, 0, 319, 199, 1);
+  std::vector<std::uint8_t> pixels = screen_pixels(screen);
+  overlay_notice(pixels.data(), "Sound off (F9)");
+  for (int y = 0; y < Screen::HEIGHT - 8; ++y)
+    for (int x = 0; x < Screen::WIDTH; ++x) ASSERT_EQ(pixels[y * Screen::WIDTH + x], 1);
+  int lit = 0;
+  for (int i = (Screen::HEIGHT - 8) * Screen::WIDTH; i < Screen::WIDTH * Screen::HEIGHT; ++i)
+    lit += pixels[i] == 3;
+  EXPECT_GT(lit, 0);
+}
+
+}  // namespace
+}  // namespace korvald
