@@ -109,7 +109,7 @@ def main(paths):
         for side, seconds in move_times(movetext).items():
             times[white if side == "white" else black].extend(seconds)
     rating, error = fit(games, sorted(players), anchors)
-    print("| setting | Elo | 95% interval | games | median time per move |")
+    print("| setting | Elo | 95% interval | games | median time a move in these games |")
     print("|---|---|---|---|---|")
     for player in sorted(players, key=lambda p: rating[p]):
         if player in anchors:
