@@ -16,6 +16,7 @@
 #include "platform/png_capture.h"
 #include "platform/sdl_platform.h"
 #include "platform/settings.h"
+#include "rules/fen.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct Options {
   std::string record_path;
   bool help = false;
   bool version = false;
+  std::optional<State> fen_position;
 };
 
 struct OptionEntry {
@@ -53,6 +55,9 @@ constexpr OptionEntry OPTIONS[] = {
      "                             the session headless (with the same --seed);\n"
      "                             while recording, the clocks count as a replay does"},
     {"--seed", "N", "start the random stream from another seed"},
+    {"--fen", "FEN",
+     "start from this position instead of the title: the computer's side and the level are "
+     "asked, then play goes on as after a set-up"},
     {"--headless", nullptr, "run without window or sound, in virtual time"},
     {"--keys", "KEYS",
      "headless: the keys to type; {esc} is Escape, {f12} a screenshot,\n"
@@ -125,6 +130,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
                      std::string(value).c_str());
         return std::nullopt;
       }
+    } else if (name == "--fen") {
+      State position;
+      if (auto problem = load_fen(position, value)) {
+        std::fprintf(stderr, "korvald: the position is refused: %s\n", problem->c_str());
+        return std::nullopt;
+      }
+      options.fen_position = position;
     } else if (name == "--headless")
       options.headless = true;
     else if (name == "--keys")
@@ -221,7 +233,7 @@ int main(int argc, char** argv) {
   Game game(*platform);
   int status = 0;
   try {
-    program_start(game);
+    program_start(game, options->fen_position ? &*options->fen_position : nullptr);
   } catch (const ProgramClosed&) {
   } catch (const DataFileError& error) {
     // An installation fault: say so where the player looks, and stop.

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "engine/evaluation.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
+#include "rules/move_making.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -93,6 +96,44 @@ void computer_move(benchmark::State& state, const BenchPosition& position, int l
       benchmark::Counter(static_cast<double>(platform.polls), benchmark::Counter::kIsRate);
 }
 
+// A game of the computer against itself from the start, every move searched with the table of
+// bounds kept from the moves before, as in play: the median and longest move, in milliseconds.
+constexpr int GAME_HALF_MOVES = 40;
+
+void game_moves(benchmark::State& state, int level) {
+  std::vector<double> move_ms;
+  for (auto _ : state) {
+    CountingPlatform platform;
+    Game g(platform);
+    set_start_position(g);
+    g.side_to_move = WHITE;
+    g.move_number = 1;
+    g.position_set_up = 1;  // no fixed first move and no book: every move is searched
+    g.white_is_computer = g.black_is_computer = 1;
+    g.tick_sound = 0;
+    set_search_level(g, level);
+    for (int half_move = 0; half_move < GAME_HALF_MOVES; ++half_move) {
+      const Side side = g.side_to_move == WHITE ? WHITE : BLACK;
+      const auto start = std::chrono::steady_clock::now();
+      try {
+        score_root_moves(g, side, SearchKind::fast);
+      } catch (const GameEnded&) {
+        break;
+      }
+      move_ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
+      play_root_entry(g, choose_root_entry(g, side, [] { return 0.5f; }));
+      make_move(g);
+      if (side == BLACK) ++g.move_number;
+      g.side_to_move = side == WHITE ? BLACK : WHITE;
+    }
+  }
+  std::sort(move_ms.begin(), move_ms.end());
+  state.counters["median_move_ms"] = move_ms[move_ms.size() / 2];
+  state.counters["longest_move_ms"] = move_ms.back();
+}
+
 // The static evaluation alone, on the depth-limit layer after a move of the side not to move.
 void static_evaluation(benchmark::State& state, const BenchPosition& position) {
   CountingPlatform platform;
@@ -134,6 +175,12 @@ const bool registered = [] {
           ->UseRealTime();
     }
   }
+  for (int level = 0; level <= 9; ++level)
+    benchmark::RegisterBenchmark(("GameMoves/" + std::to_string(level)).c_str(),
+                                 [level](benchmark::State& state) { game_moves(state, level); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
   for (const BenchPosition& position : positions)
     benchmark::RegisterBenchmark(
         ("StaticEvaluation/" + position.name).c_str(),

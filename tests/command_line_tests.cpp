@@ -75,8 +75,12 @@ TEST(CommandLine, EveryToolCommandTakesHelp) {
 }
 
 TEST(CommandLine, WrongOptionsAreRefusedWithStatusTwo) {
-  for (const char* arguments : {"--scale 0", "--scale 17", "--renderer fancy", "--bogus",
-                                "--headless --record session.keys", "--keys abc"}) {
+  for (const char* arguments :
+       {"--scale 0", "--scale 17", "--renderer fancy", "--bogus",
+        "--headless --record session.keys", "--keys abc",
+        "--headless --fen '8/8/8/8/8/8/8/K7 w - - 0 1'",
+        "--headless --fen 'k7/8/8/8/8/8/8/KP6 w - - 0 1' --fen",
+        "--fen 'k6P/8/8/8/8/8/8/K7 w - - 0 1'", "--headless --fen 'not a position'"}) {
     const ProgramRun refused = run(GAME, arguments);
     EXPECT_EQ(refused.status, 2) << arguments;
     EXPECT_EQ(lines(refused.err), 1) << arguments << ": " << refused.err;

@@ -14,10 +14,11 @@ using testing::fresh_temp_dir;
 enum class Ending { KEYS_RAN_OUT, END };
 
 struct Session : testing::HeadlessGame {
-  explicit Session(const std::string& keys, std::filesystem::path save_dir = fresh_temp_dir("menu"))
+  explicit Session(const std::string& keys, std::filesystem::path save_dir = fresh_temp_dir("menu"),
+                   const State* given_position = nullptr)
       : HeadlessGame(keys, 5489, std::move(save_dir)) {
     try {
-      program_start(game);
+      program_start(game, given_position);
       ending = Ending::END;
     } catch (const ProgramClosed&) {
     }
@@ -103,6 +104,52 @@ std::string set_up_keys(std::initializer_list<std::pair<const char*, const char*
       keys += answer;
     }
   return keys;
+}
+
+// A position given whole skips the title and the squares and asks the set-up's last questions;
+// the game then looks and plays as after the same set-up by keys.
+TEST(PositionFromFen, LooksAndPlaysAsTheSameSetUpByKeys) {
+  State position;
+  testing::set_fen(position, "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+  const std::string by_keys = set_up_keys({{"d1", "wr"},
+                                           {"g1", "wk"},
+                                           {"f2", "wp"},
+                                           {"g2", "wp"},
+                                           {"h2", "wp"},
+                                           {"g8", "bk"},
+                                           {"f7", "bp"},
+                                           {"g7", "bp"},
+                                           {"h7", "bp"}});
+  // Stopped once the board is drawn, then after the computer's move (the back-rank mate).
+  for (const char* ending : {"w0", "w0{wait 5}"}) {
+    Session keyed(by_keys + ending, fresh_temp_dir("keyed"));
+    Session given(ending, fresh_temp_dir("given"), &position);
+    EXPECT_EQ(given.game.board[1], keyed.game.board[1]) << ending;
+    EXPECT_TRUE(std::equal(given.screen().pixel_data(),
+                           given.screen().pixel_data() + Screen::WIDTH * Screen::HEIGHT,
+                           keyed.screen().pixel_data()))
+        << ending;
+    EXPECT_EQ(given.game.position_set_up, 1);
+  }
+  Session mated("w0{wait 5}", fresh_temp_dir("given"), &position);
+  EXPECT_EQ(mated.at("d8"), ROOK);
+  EXPECT_TRUE(mated.shows(22, PROMPT));
+}
+
+TEST(PositionFromFen, CastlingAsTheFenSaysAndTheSetUpsRefusal) {
+  State position;
+  testing::set_fen(position, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1");
+  Session given("b0{wait 0.01}", fresh_temp_dir("given"), &position);
+  EXPECT_EQ(given.game.white_kingside_castle_lost[1], 0);
+  EXPECT_EQ(given.game.white_queenside_castle_lost[1], 1);
+  EXPECT_EQ(given.game.black_kingside_castle_lost[1], 1);
+  EXPECT_EQ(given.game.black_queenside_castle_lost[1], 0);
+
+  // The computer's side moves first; the other side must not stand in check, as in a set-up.
+  testing::set_fen(position, "4k3/8/8/8/8/8/8/4K2r w - - 0 1");
+  Session refused("bn", fresh_temp_dir("given"), &position);
+  EXPECT_TRUE(refused.shows(1, "THE POSITION IS REFUSED"));
+  EXPECT_EQ(refused.ending, Ending::END);
 }
 
 TEST(PositionSetUp, RefusesSixtyFourOpenSquares) {

@@ -6,6 +6,7 @@
 #include "game/text_screens.h"
 #include "game/title_menu.h"
 #include "rules/attacks.h"
+#include "rules/position.h"
 
 namespace korvald {
 namespace {
@@ -85,21 +86,16 @@ void ask_square(Game& g, int file, int rank) {
   if (piece.kind == PAWN && (rank == 1 || rank == 8)) refuse(g);
 }
 
-}  // namespace
-
-Side set_up_position(Game& g) {
+// What every set-up game starts from: played from move 1, taken back and saved never, no tick.
+void begin_set_up(Game& g) {
   g.position_set_up = 1;
   g.move_number = 1;
   g.tick_sound = 0;
   g.ply = 1;
-  g.white_king_file[1] = 0;
-  g.black_king_file[1] = 0;
-  g.data_file_name = "KORVALD.SCP";
-  show_text_screen(g);
-  for (int file = 1; file <= 8; ++file)
-    for (int rank = 1; rank <= 8; ++rank) ask_square(g, file, rank);
-  if (g.white_king_file[1] == 0 || g.black_king_file[1] == 0) refuse(g);
+}
 
+// The last questions: the computer's side, which moves first, and the level; then the board.
+Side finish_set_up(Game& g) {
   g.screen().clear();
   g.screen().print_at(4, 5, "Do you wish the computer to play");
   g.screen().locate(6, 5);
@@ -126,6 +122,31 @@ Side set_up_position(Game& g) {
   g.screen().clear();
   draw_board(g);
   return g.side_to_move == BLACK ? BLACK : WHITE;
+}
+
+}  // namespace
+
+Side set_up_position(Game& g) {
+  begin_set_up(g);
+  g.white_king_file[1] = 0;
+  g.black_king_file[1] = 0;
+  g.data_file_name = "KORVALD.SCP";
+  show_text_screen(g);
+  for (int file = 1; file <= 8; ++file)
+    for (int rank = 1; rank <= 8; ++rank) ask_square(g, file, rank);
+  if (g.white_king_file[1] == 0 || g.black_king_file[1] == 0) refuse(g);
+  return finish_set_up(g);
+}
+
+Side set_up_given_position(Game& g, const State& given) {
+  begin_set_up(g);
+  g.board[1] = given.board[1];
+  copy_layer_facts(given, 1, g, 1);
+  const Side first = finish_set_up(g);
+  // An en passant chance belongs to the side the position has to move.
+  if (first != given.side_to_move)
+    g.last_from_file[1] = g.last_from_rank[1] = g.last_to_file[1] = g.last_to_rank[1] = 0;
+  return first;
 }
 
 }  // namespace korvald

@@ -10,4 +10,10 @@ namespace korvald {
 // screen, and the game ends.
 Side set_up_position(Game& g);
 
+// The same set-up for a position given whole (layer 1 of `given`, as a FEN reads it: a king a
+// side, no pawn on a last rank): only the computer's side and the level are asked. Castle-lost
+// flags come with the position, and its en passant chance when the computer plays the side to
+// move.
+Side set_up_given_position(Game& g, const State& given);
+
 }  // namespace korvald

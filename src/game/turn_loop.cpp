@@ -69,9 +69,11 @@ void record_and_play(Game& g, Side mover) {
   run_turn_loop(g, first);
 }
 
-// From the title to the end of one game; true when the person asks for another.
-bool play_until_game_over(Game& g) {
+// From the title, or from a position given at start, to the end of one game; true when the
+// person asks for another.
+bool play_until_game_over(Game& g, const State* given_position) {
   try {
+    if (given_position) run_turn_loop(g, set_up_given_position(g, *given_position));
     play_chosen_game(g);
   } catch (const GameEnded&) {
     // Whatever was running is abandoned; nothing observable happens before the prompt.
@@ -87,9 +89,13 @@ void start_up(Game& g) {
   g.reset_state();
 }
 
-void program_start(Game& g) {
-  do start_up(g);
-  while (play_until_game_over(g));
+void program_start(Game& g, const State* given_position) {
+  start_up(g);
+  bool another = play_until_game_over(g, given_position);
+  while (another) {
+    start_up(g);
+    another = play_until_game_over(g, nullptr);
+  }
   g.platform.text_mode();
 }
 

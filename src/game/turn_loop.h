@@ -13,8 +13,9 @@ namespace korvald {
 // A move made on layer 1 repaints its squares and asks a person's promotion.
 inline constexpr BoardView ON_SCREEN{draw_square, ask_promotion_piece};
 
-// Runs the program until the game-over prompt ends it (or the window is closed).
-void program_start(Game& g);
+// Runs the program until the game-over prompt ends it (or the window is closed). A given position
+// (layer 1, as a FEN reads it) skips the title and the squares of the set-up for the first game.
+void program_start(Game& g, const State* given_position = nullptr);
 void start_up(Game& g);
 void white_turn(Game& g);
 void black_turn(Game& g);

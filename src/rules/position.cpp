@@ -35,12 +35,23 @@ void copy_ply_state(Game& g) {
 }
 
 void copy_layer_facts(State& s, int from_layer, int to_layer) {
-  for (PerLayer* table :
-       {&s.white_king_file, &s.white_king_rank, &s.black_king_file, &s.black_king_rank,
-        &s.last_from_file, &s.last_from_rank, &s.last_to_file, &s.last_to_rank,
-        &s.white_kingside_castle_lost, &s.white_queenside_castle_lost,
-        &s.black_kingside_castle_lost, &s.black_queenside_castle_lost})
-    (*table)[to_layer] = (*table)[from_layer];
+  copy_layer_facts(s, from_layer, s, to_layer);
+}
+
+void copy_layer_facts(const State& from, int from_layer, State& to, int to_layer) {
+  static constexpr PerLayer State::*FACTS[] = {&State::white_king_file,
+                                               &State::white_king_rank,
+                                               &State::black_king_file,
+                                               &State::black_king_rank,
+                                               &State::last_from_file,
+                                               &State::last_from_rank,
+                                               &State::last_to_file,
+                                               &State::last_to_rank,
+                                               &State::white_kingside_castle_lost,
+                                               &State::white_queenside_castle_lost,
+                                               &State::black_kingside_castle_lost,
+                                               &State::black_queenside_castle_lost};
+  for (PerLayer State::*table : FACTS) (to.*table)[to_layer] = (from.*table)[from_layer];
 }
 
 void decode_move_code(State& s, int code) {

@@ -13,6 +13,7 @@ void copy_layer_down(Game& g);
 void copy_ply_state(Game& g);
 // Copies the kings, last move and castle-lost flags of one layer to another.
 void copy_layer_facts(State& s, int from_layer, int to_layer);
+void copy_layer_facts(const State& from, int from_layer, State& to, int to_layer);
 
 constexpr int encode_move_code(int from_file, int from_rank, int to_file, int to_rank) {
   return from_file * 1000 + from_rank * 100 + to_file * 10 + to_rank;
