@@ -15,6 +15,7 @@
 
 #include "analysis/search_comparison.h"
 #include "analysis/search_report.h"
+#include "game/saved_game.h"
 #include "korvald_version.h"
 #include "platform/files.h"
 #include "platform/quiet_platform.h"
@@ -22,6 +23,7 @@
 #include "rules/generation.h"
 #include "rules/perft.h"
 #include "rules/position.h"
+#include "standard_chess/pgn.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ struct Command {
   std::span<const std::string_view> options;  // the options the command accepts
   std::span<const std::string_view> flags;    // options without a value
   void (*run)(const Options& options);
+  bool takes_file = false;  // one FILE argument besides the options, seen as option "file"
 };
 
 const std::string* find_option(const Options& options, std::string_view name) {
@@ -228,11 +231,41 @@ void run_compare(const Options& options) {
   if (differences != 0) throw ToolError{"the searches differ"};
 }
 
+// The text of FILE, or of the player's own saved game when there is none.
+std::string read_file_option(const Options& options, bool saved_game) {
+  std::filesystem::path path;
+  if (const std::string* file = find_option(options, "file"))
+    path = *file;
+  else if (saved_game)
+    path = Files::locate(nullptr).save_dir() / SAVED_GAME_FILE;
+  else
+    throw ToolError{"name the PGN file to check"};
+  const Files files(path.parent_path().empty() ? "." : path.parent_path(), ".");
+  const std::optional<std::string> text = files.read_data(path.filename().string());
+  if (!text) throw ToolError{"cannot read " + path.string()};
+  return *text;
+}
+
+void run_pgn(const Options& options) {
+  if (find_option(options, "check") != nullptr) {
+    const PgnCheck check = check_pgn(read_file_option(options, false));
+    for (const std::string& line : check.lines) std::printf("%s\n", line.c_str());
+    if (check.problem) throw ToolError{*check.problem};
+    return;
+  }
+  const std::optional<SavedGame> saved = parse_saved_game(read_file_option(options, true));
+  if (!saved) throw ToolError{"not a saved game the game could resume"};
+  const PgnText pgn = saved_game_pgn(*saved);
+  if (!pgn.text) throw ToolError{pgn.problem};
+  std::fputs(pgn.text->c_str(), stdout);
+}
+
 constexpr std::string_view FEN_ONLY[] = {"fen"};
 constexpr std::string_view FEN_AND_DEPTH[] = {"fen", "depth"};
 constexpr std::string_view SEARCH_OPTIONS[] = {"fen", "level", "draws", "reference"};
 constexpr std::string_view SEARCH_FLAGS[] = {"reference"};
 constexpr std::string_view COMPARE_OPTIONS[] = {"levels", "positions"};
+constexpr std::string_view PGN_OPTIONS[] = {"check"};
 
 // Every subcommand: --help prints this table, the dispatch reads it.
 constexpr Command COMMANDS[] = {
@@ -264,6 +297,11 @@ constexpr Command COMMANDS[] = {
      COMPARE_OPTIONS,
      {},
      run_compare},
+    {"pgn", "[FILE] | --check FILE",
+     "the saved game FILE (default the player's own KORVALD.GAM) as PGN on stdout; with\n"
+     "      --check, every game of the PGN file FILE replayed with the game's rules: one line a\n"
+     "      game, status 2 at the first move that cannot be read or played",
+     PGN_OPTIONS, PGN_OPTIONS, run_pgn, true},
 };
 
 void print_help() {
@@ -300,6 +338,10 @@ Options parse_options(const Command& command, std::span<char*> arguments) {
   Options options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
+    if (!argument.starts_with("--") && command.takes_file && !find_option(options, "file")) {
+      options.push_back({"file", std::string(argument)});
+      continue;
+    }
     if (!argument.starts_with("--"))
       throw ToolError{"unexpected argument '" + std::string(argument) + "'"};
     const std::string_view name = argument.substr(2);

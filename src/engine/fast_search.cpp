@@ -166,6 +166,7 @@ class Searcher {
     keyboard_.poll();
     update_clock(g_);
   }
+  std::uint32_t nodes() const { return nodes_; }
 
  private:
   void order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
@@ -307,6 +308,7 @@ class RootSearch {
       : side_(side), board_(board), moves_(std::move(moves)), searcher_(g, keyboard) {}
 
   int count() const { return static_cast<int>(moves_.size()); }
+  std::uint64_t nodes() const { return searcher_.nodes(); }
   SearchMove move(int entry) const { return moves_[entry]; }
   int code(int entry) const { return move_code(moves_[entry]); }
 
@@ -427,6 +429,7 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
     const std::vector<Outcome> outcome = root.best_scores(order, remaining);
     for (int i = 0; i < n; ++i) lists.root.push_back(root.as_root_score(i, outcome[i]));
     lists.narrowed = lists.root;
+    lists.nodes = root.nodes();
     return lists;
   }
 
@@ -437,6 +440,7 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
   const bool close = outcome[top[0]].score - outcome[top[1]].score < RE_SEARCH_MARGIN;
   if (!close) {
     for (const int entry : top) lists.narrowed.push_back(root.as_root_score(entry, outcome[entry]));
+    lists.nodes = root.nodes();
     return lists;
   }
   // The re-search one half-move deeper, in the order of the scores just found.
@@ -446,6 +450,7 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
   std::vector<int> candidates = top;
   const std::vector<Outcome> deeper = root.best_scores(candidates, remaining + 1);
   for (const int entry : top) lists.narrowed.push_back(root.as_root_score(entry, deeper[entry]));
+  lists.nodes = root.nodes();
   return lists;
 }
 

@@ -4,6 +4,7 @@
 // of build_root_list and narrow_root_list. Scores that cannot change the outcome are known only
 // as bounds.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct RootScore {
 struct FastRootLists {
   std::vector<RootScore> root;      // every root entry, as the scored root list holds them
   std::vector<RootScore> narrowed;  // the list the choice is made from, re-scored if re-searched
+  std::uint64_t nodes = 0;          // positions whose replies the search went through
 };
 
 // Scores the moves of `side` on layer 1 at level_depth (and re-searches one deeper where the

@@ -1,0 +1,101 @@
+// The computer player for chess programs: speaks UCI or xboard (protocol 2), whichever the first
+// command names, on standard input and output.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "standard_chess/engine_session.h"
+#include "standard_chess/uci_protocol.h"
+#include "standard_chess/xboard_protocol.h"
+
+namespace {
+
+using namespace korvald;
+
+constexpr const char* HELP =
+    "Usage: korvald-engine\n\n"
+    "The game's computer player for chess programs (XBoard, Arena, Cute Chess, Scid, ...).\n"
+    "It speaks UCI or xboard protocol 2 on standard input and output: send \"uci\" or\n"
+    "\"xboard\" first. Options: Level 0-9 (default 9), Deeper 0-3 (half-moves beyond the\n"
+    "level, not the old game), OwnBook (default true), Seed (0: from the clock).\n";
+
+// Reads lines on a thread of its own, so the main loop also hears the thinking thread.
+void read_lines(EventQueue& events) {
+  std::string line;
+  int c;
+  while ((c = std::getchar()) != EOF) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    events.push({EngineEvent::Kind::line, line, {}});
+    line.clear();
+  }
+  if (!line.empty()) events.push({EngineEvent::Kind::line, line, {}});
+  events.push({EngineEvent::Kind::end_of_input, "", {}});
+}
+
+// The main loop of one protocol, until "quit" or the end of the input.
+template <typename Protocol>
+void serve(Protocol& protocol, EngineSession& session, EventQueue& events) {
+  bool input_ended = false;
+  for (;;) {
+    if (input_ended && !session.thinking()) return;
+    EngineEvent event = events.pop();
+    if (event.kind == EngineEvent::Kind::task) {
+      event.task();
+    } else if (event.kind == EngineEvent::Kind::end_of_input) {
+      input_ended = true;
+      protocol.end_of_input();
+    } else if (!protocol.handle(event.text)) {
+      session.wait();
+      return;
+    }
+  }
+}
+
+// Ends at once: the reader thread may still wait on the input, and must not outlive the queue it
+// writes to while the program is taken down around it.
+[[noreturn]] void end_program(int status) {
+  std::fflush(stdout);
+  std::_Exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
+    std::fputs(HELP, help ? stdout : stderr);
+    return help ? 0 : 2;
+  }
+  LineWriter out(stdout);
+  EventQueue events;
+  std::thread reader(read_lines, std::ref(events));
+  reader.detach();  // it may wait on the input until the process ends
+  EngineSession session(Files::locate(argv[0]), out, events);
+
+  // The first command names the protocol; anything else before it is answered with a hint.
+  for (;;) {
+    const EngineEvent event = events.pop();
+    if (event.kind == EngineEvent::Kind::end_of_input) end_program(0);
+    const std::string line = event.text;
+    if (line == "uci") {
+      UciProtocol uci(session);
+      uci.handle(line);
+      serve(uci, session, events);
+      end_program(0);
+    }
+    if (line == "xboard") {
+      XboardProtocol xboard(session);
+      serve(xboard, session, events);
+      end_program(0);
+    }
+    if (line == "quit") end_program(0);
+    if (!line.empty()) out.line("Error (send uci or xboard first): " + line);
+  }
+}

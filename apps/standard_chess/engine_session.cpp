@@ -1,0 +1,184 @@
+#include "standard_chess/engine_session.h"
+
+#include <cctype>
+
+#include "engine/opening_book.h"
+#include "platform/data_reader.h"
+#include "standard_chess/command_words.h"
+
+namespace korvald {
+
+void LineWriter::line(std::string_view text) {
+  const std::lock_guard lock(mutex_);
+  std::fwrite(text.data(), 1, text.size(), out_);
+  std::fputc('\n', out_);
+  std::fflush(out_);
+}
+
+void EventQueue::push(EngineEvent event) {
+  {
+    const std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
+  }
+  ready_.notify_one();
+}
+
+EngineEvent EventQueue::pop() {
+  std::unique_lock lock(mutex_);
+  ready_.wait(lock, [this] { return !events_.empty(); });
+  EngineEvent event = std::move(events_.front());
+  events_.pop_front();
+  return event;
+}
+
+EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events)
+    : files_(std::move(files)), out_(out), events_(events) {
+  restart_random_stream();
+  Game loader(*platform_);
+  loader.data_file_name = START_BOOK_FILE;
+  try {
+    load_opening_book(loader);
+    carry_book(loader, start_book_);
+    book_loaded_ = true;
+  } catch (const DataFileError&) {
+    // Without its book the engine still plays, from its search alone.
+  }
+}
+
+EngineSession::~EngineSession() {
+  stop();
+  wait();
+}
+
+void EngineSession::restart_random_stream() {
+  const std::uint32_t seed = options_.seed != 0 ? options_.seed : seed_from_clock();
+  platform_ = std::make_unique<EnginePlatform>(files_, seed);
+}
+
+void EngineSession::set_seed(std::uint32_t seed) {
+  stop();
+  wait();
+  options_.seed = seed;
+  restart_random_stream();
+}
+
+void EngineSession::new_game() {
+  stop();
+  wait();
+  if (options_.seed != 0) restart_random_stream();
+}
+
+ChessPosition EngineSession::start_position() const {
+  ChessPosition position;
+  State& s = position.state();
+  carry_book(start_book_, s);
+  s.data_file_name = START_BOOK_FILE;
+  s.book_node = 1;
+  s.book_active = book_loaded_ ? 1 : 0;
+  return position;
+}
+
+void EngineSession::start(const ChessPosition& position, const ThinkingLimits& limits,
+                          bool until_stop, LevelListener listener,
+                          std::function<void(const ThinkingResult&)> done) {
+  wait();
+  {
+    const std::lock_guard lock(stop_mutex_);
+    stop_asked_ = false;
+  }
+  // Armed before the thread runs, so that a stop sent at once is not missed.
+  platform_->arm(limits.hard_us > 0 ? monotonic_us() + limits.hard_us : 0);
+  ++started_;
+  ChessPosition own = position;
+  if (!options_.own_book) own.state().book_active = 0;
+  thread_ = std::thread([this, own, limits, until_stop, strength = options_.strength,
+                         listener = std::move(listener), done = std::move(done)]() mutable {
+    ThinkingResult result;
+    try {
+      result = think(*platform_, own, strength, limits, listener, &bounds_table_);
+    } catch (const DataFileError&) {
+      // A book file missing from the installation: the game goes on without the book.
+      own.state().book_active = 0;
+      result = think(*platform_, own, strength, limits, listener, &bounds_table_);
+    }
+    if (until_stop) {
+      std::unique_lock lock(stop_mutex_);
+      stopped_.wait(lock, [this] { return stop_asked_; });
+    }
+    events_.push({EngineEvent::Kind::task, "", [this, done, result] {
+                    ++finished_;
+                    done(result);
+                  }});
+  });
+}
+
+void EngineSession::stop() {
+  {
+    const std::lock_guard lock(stop_mutex_);
+    stop_asked_ = true;
+  }
+  stopped_.notify_all();
+  if (platform_) platform_->request_stop();
+}
+
+void EngineSession::wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace korvald
+
+namespace korvald {
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int option_value(const EngineSession& session, const EngineOptionInfo& option) {
+  const EngineOptions& o = session.options();
+  const std::string_view name = option.name;
+  if (name == "Level") return o.strength.level;
+  if (name == "Deeper") return o.strength.extra_half_moves;
+  if (name == "OwnBook") return o.own_book ? 1 : 0;
+  return static_cast<int>(o.seed);
+}
+
+std::optional<std::string> set_option(EngineSession& session, std::string_view name,
+                                      std::string_view value) {
+  for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
+    if (!same_name(name, option.name)) continue;
+    std::optional<std::int64_t> number;
+    if (option.kind == EngineOptionInfo::Kind::check) {
+      if (same_name(value, "true") || value == "1") number = 1;
+      if (same_name(value, "false") || value == "0") number = 0;
+    } else {
+      number = whole_number(value, option.low, option.high);
+    }
+    if (!number)
+      return std::string(option.name) + " must be " +
+             (option.kind == EngineOptionInfo::Kind::check
+                  ? std::string("true or false")
+                  : "a number from " + std::to_string(option.low) + " to " +
+                        std::to_string(option.high));
+    const std::string_view which = option.name;
+    if (which == "Level")
+      session.strength().level = static_cast<int>(*number);
+    else if (which == "Deeper")
+      session.strength().extra_half_moves = static_cast<int>(*number);
+    else if (which == "OwnBook")
+      session.set_own_book(*number == 1);
+    else
+      session.set_seed(static_cast<std::uint32_t>(*number));
+    return std::nullopt;
+  }
+  return "no option named " + std::string(name);
+}
+
+}  // namespace korvald

@@ -1,0 +1,65 @@
+#pragma once
+// The computer's move for a position a chess program hands over: the game's own choice (its
+// fixed first move as White, its opening book as Black, otherwise the scored root list, narrowed
+// and chosen with its random tie-break), searched level by level up to the strength asked for
+// and as deep as the time allows. The move is always legal in standard chess.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/bounds_table.h"
+#include "platform/engine_platform.h"
+#include "standard_chess/chess_position.h"
+
+namespace korvald {
+
+// The game's levels 0 to 9 and, beyond the game, more half-moves on top of the level.
+struct Strength {
+  int level = 9;
+  int extra_half_moves = 0;
+};
+
+// The level_depth and level_odd a strength searches at.
+int strength_depth(const Strength& strength);
+
+struct ThinkingLimits {
+  std::int64_t soft_us = 0;  // start no deeper level expected to end after this; 0: none
+  std::int64_t hard_us = 0;  // abandon the level in hand at this point; 0: none (armed by caller)
+  int max_half_moves = 0;    // 0: as the strength says
+};
+
+// One level searched to its end.
+struct LevelReport {
+  int level = 0;       // 2 * level_depth + level_odd - 4: the game's digit, above 9 when deeper
+  int half_moves = 0;  // of the main search; an odd level looks once more at the best three
+  int score = 0;       // the game's units, from White's side
+  std::uint64_t nodes = 0;
+  std::int64_t elapsed_us = 0;
+  ChessMove best;
+};
+
+using LevelListener = std::function<void(const LevelReport&)>;
+
+enum class MoveSource { none, first_move, book, search };
+
+struct ThinkingResult {
+  std::optional<ChessMove> move;  // nothing when the side to move has no legal move
+  MoveSource source = MoveSource::none;
+  // The game's state after the choice: the book's place and tables go on with the game.
+  State state_after;
+};
+
+// Chooses the move of the side to move. The platform's stop or deadline ends the level in hand,
+// and the move then comes from the deepest level completed (at least level 0 or 1, which is
+// searched to its end whatever happens). The fast search's table of bounds, kept from one move
+// to the next when `table` is given, only saves time.
+ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
+                     const Strength& strength, const ThinkingLimits& limits,
+                     const LevelListener& listener, std::shared_ptr<BoundsTable>* table = nullptr);
+
+// The opening book's place and tables, from the game after a choice to the game going on.
+void carry_book(const State& from, State& to);
+
+}  // namespace korvald

@@ -1,0 +1,248 @@
+#include "standard_chess/uci_protocol.h"
+
+#include <algorithm>
+
+#include "standard_chess/command_words.h"
+#include "standard_chess/time_budget.h"
+
+namespace korvald {
+namespace {
+
+constexpr std::int64_t MAX_MILLISECONDS = std::int64_t{1} << 40;
+constexpr std::int64_t US_PER_MS = 1000;
+
+const char* const GO_WORDS[] = {"searchmoves", "ponder", "wtime", "btime", "winc",     "binc",
+                                "movestogo",   "depth",  "nodes", "mate",  "movetime", "infinite"};
+
+bool is_go_word(const std::string& word) {
+  return std::find(std::begin(GO_WORDS), std::end(GO_WORDS), word) != std::end(GO_WORDS);
+}
+
+}  // namespace
+
+UciProtocol::UciProtocol(EngineSession& session) : session_(session) { new_game(); }
+
+bool UciProtocol::Line::continued_by(const std::string& other_base,
+                                     const std::vector<std::string>& other_moves) const {
+  return other_base == base && other_moves.size() >= moves.size() &&
+         std::equal(moves.begin(), moves.end(), other_moves.begin());
+}
+
+void UciProtocol::tell(const std::string& text) { session_.out().line("info string " + text); }
+
+bool UciProtocol::handle(std::string_view line) {
+  const std::vector<std::string> words = split_words(line);
+  if (words.empty()) return true;
+  const std::string& command = words[0];
+  if (command == "uci") {
+    identify();
+  } else if (command == "isready") {
+    session_.out().line("readyok");
+  } else if (command == "setoption") {
+    set_option(words);
+  } else if (command == "ucinewgame") {
+    new_game();
+  } else if (command == "position") {
+    position(words);
+  } else if (command == "go") {
+    go(words);
+  } else if (command == "stop") {
+    session_.stop();
+  } else if (command == "quit") {
+    session_.stop();
+    return false;
+  } else if (command == "d") {
+    tell("position " + given_.position.fen());
+  } else if (command == "ponderhit" || command == "debug" || command == "register") {
+    // Never pondering, nothing to debug or register: nothing to do.
+  } else {
+    tell("unknown command: " + std::string(line));
+  }
+  return true;
+}
+
+void UciProtocol::end_of_input() {
+  if (infinite_) session_.stop();
+}
+
+void UciProtocol::identify() {
+  LineWriter& out = session_.out();
+  out.line("id name KORVALD Chess");
+  out.line("id author the KORVALD Chess developers");
+  for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
+    const int value = option_value(session_, option);
+    if (option.kind == EngineOptionInfo::Kind::check)
+      out.line(std::string("option name ") + option.name + " type check default " +
+               (value != 0 ? "true" : "false"));
+    else
+      out.line(std::string("option name ") + option.name + " type spin default " +
+               std::to_string(value) + " min " + std::to_string(option.low) + " max " +
+               std::to_string(option.high));
+  }
+  out.line("uciok");
+}
+
+void UciProtocol::set_option(const std::vector<std::string>& words) {
+  // setoption name <words...> [value <words...>]
+  const auto value_at = std::find(words.begin(), words.end(), "value");
+  if (words.size() < 3 || words[1] != "name") {
+    tell("setoption needs: setoption name NAME value VALUE");
+    return;
+  }
+  const std::size_t value_index = static_cast<std::size_t>(value_at - words.begin());
+  const std::string name = join_words(words, 2, value_index);
+  const std::string value = join_words(words, value_index + 1, words.size());
+  if (session_.thinking()) {
+    tell("setoption while thinking: " + name + " is left as it was");
+    return;
+  }
+  if (auto problem = korvald::set_option(session_, name, value)) tell(*problem);
+}
+
+void UciProtocol::new_game() {
+  session_.new_game();
+  given_ = Line{"startpos", {}, session_.start_position()};
+  played_ = given_;
+}
+
+void UciProtocol::position(const std::vector<std::string>& words) {
+  if (session_.thinking()) {
+    tell("position while thinking is ignored");
+    return;
+  }
+  const auto moves_at = std::find(words.begin(), words.end(), "moves");
+  const std::size_t moves_index = static_cast<std::size_t>(moves_at - words.begin());
+  std::string base;
+  if (words.size() >= 2 && words[1] == "startpos" && moves_index == 2) {
+    base = "startpos";
+  } else if (words.size() >= 3 && words[1] == "fen" && moves_index > 2) {
+    base = join_words(words, 2, moves_index);
+  } else {
+    tell("position needs: position startpos|fen FEN [moves MOVE...]");
+    return;
+  }
+  std::vector<std::string> moves(moves_index < words.size() ? moves_at + 1 : words.end(),
+                                 words.end());
+
+  // The game in hand goes on when the moves continue it; otherwise a game starts here.
+  Line next;
+  if (played_.continued_by(base, moves)) {
+    next = played_;
+  } else if (given_.continued_by(base, moves)) {
+    next = given_;
+  } else {
+    next = Line{base, {}, session_.start_position()};
+    if (base != "startpos") {
+      if (auto problem = next.position.load_fen(base)) {
+        tell("position refused: " + *problem);
+        return;
+      }
+    } else if (!moves.empty()) {
+      next.position.state().book_active = 0;  // a game joined after its start
+    }
+  }
+  for (std::size_t i = next.moves.size(); i < moves.size(); ++i) {
+    const std::optional<ChessMove> move = next.position.find_move(moves[i]);
+    if (!move) {
+      tell("illegal move " + moves[i] + ": the position stands before it");
+      break;
+    }
+    next.position.play(*move);
+    next.moves.push_back(moves[i]);
+  }
+  given_ = next;
+  played_ = next;
+}
+
+void UciProtocol::go(const std::vector<std::string>& words) {
+  if (session_.thinking()) {
+    tell("go while thinking is ignored");
+    return;
+  }
+  const Side side = given_.position.side_to_move();
+  Clock clock;
+  std::int64_t move_time_ms = 0;
+  bool has_clock = false;
+  int depth = 0;
+  infinite_ = false;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "infinite") {
+      infinite_ = true;
+      continue;
+    }
+    if (word == "ponder" || word == "searchmoves") {
+      // No pondering; the search looks at every move, as the game always did.
+      while (i + 1 < words.size() && !is_go_word(words[i + 1])) ++i;
+      continue;
+    }
+    if (!is_go_word(word) || i + 1 >= words.size()) {
+      tell("go: cannot read '" + word + "'");
+      continue;
+    }
+    const std::optional<std::int64_t> number =
+        whole_number(words[++i], -MAX_MILLISECONDS, MAX_MILLISECONDS);
+    if (!number) {
+      tell("go: " + word + " needs a number, not '" + words[i] + "'");
+      continue;
+    }
+    const bool mine = (word[0] == 'w') == (side == WHITE);
+    if (word == "wtime" || word == "btime") {
+      if (mine) clock.remaining_us = std::max<std::int64_t>(*number, 0) * US_PER_MS;
+      has_clock = has_clock || mine;
+    } else if (word == "winc" || word == "binc") {
+      if (mine) clock.increment_us = std::max<std::int64_t>(*number, 0) * US_PER_MS;
+    } else if (word == "movestogo") {
+      clock.moves_to_go = static_cast<int>(std::clamp<std::int64_t>(*number, 0, 1000));
+    } else if (word == "depth") {
+      depth = static_cast<int>(std::clamp<std::int64_t>(*number, 1, 100));
+    } else if (word == "movetime") {
+      move_time_ms = std::max<std::int64_t>(*number, 1);
+    }
+    // "nodes" and "mate" are read and not followed: the levels decide.
+  }
+
+  ThinkingLimits limits;
+  if (!infinite_) {
+    if (move_time_ms > 0)
+      limits = limits_for_move_time(move_time_ms * US_PER_MS);
+    else if (has_clock)
+      limits = limits_for_clock(clock);
+  }
+  limits.max_half_moves = depth;
+  session_.start(
+      given_.position, limits, infinite_, [this, side](const LevelReport& r) { report(r, side); },
+      [this](const ThinkingResult& result) { finish(result); });
+}
+
+// Runs on the thinking thread: it touches nothing but the output.
+void UciProtocol::report(const LevelReport& r, Side side) {
+  const int score = centipawns(side == WHITE ? r.score : -r.score);
+  const std::int64_t ms = r.elapsed_us / US_PER_MS;
+  const std::uint64_t nps =
+      r.elapsed_us > 0 ? r.nodes * 1'000'000 / static_cast<std::uint64_t>(r.elapsed_us) : 0;
+  session_.out().line("info depth " + std::to_string(r.half_moves) + " score cp " +
+                      std::to_string(score) + " nodes " + std::to_string(r.nodes) + " nps " +
+                      std::to_string(nps) + " time " + std::to_string(ms) + " pv " +
+                      coordinate_text(r.best));
+}
+
+void UciProtocol::finish(const ThinkingResult& result) {
+  infinite_ = false;
+  if (!result.move) {
+    tell(given_.position.in_check() ? "no legal move: checkmate" : "no legal move: stalemate");
+    session_.out().line("bestmove (none)");
+    return;
+  }
+  if (result.source == MoveSource::book) tell("from the opening book");
+  if (result.source == MoveSource::first_move) tell("the game's own first move");
+  // The game goes on from the move sent, with the book where the choice left it.
+  const std::string text = coordinate_text(*result.move);
+  played_ = given_;
+  carry_book(result.state_after, played_.position.state());
+  played_.position.play(*result.move);
+  played_.moves.push_back(text);
+  session_.out().line("bestmove " + text);
+}
+
+}  // namespace korvald

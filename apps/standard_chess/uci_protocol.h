@@ -1,0 +1,49 @@
+#pragma once
+// The Universal Chess Interface: the driving program sends the whole game as "position ...
+// moves ..." before every "go". A position that continues the game in hand keeps the opening
+// book's place; any other is a game the book does not follow, as a resumed game never did.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standard_chess/engine_session.h"
+
+namespace korvald {
+
+class UciProtocol {
+ public:
+  explicit UciProtocol(EngineSession& session);
+
+  // One command line; false once the engine is to end.
+  bool handle(std::string_view line);
+  // The input has ended: a search in hand finishes first, an infinite one is stopped.
+  void end_of_input();
+
+ private:
+  void identify();
+  void set_option(const std::vector<std::string>& words);
+  void new_game();
+  void position(const std::vector<std::string>& words);
+  void go(const std::vector<std::string>& words);
+  void report(const LevelReport& report, Side side);
+  void finish(const ThinkingResult& result);
+  void tell(const std::string& text);
+
+  // A game: where it began ("startpos" or a FEN), its moves, and the position they lead to with
+  // the book's place.
+  struct Line {
+    std::string base = "startpos";
+    std::vector<std::string> moves;
+    ChessPosition position;
+    // Do these moves from this base continue the line?
+    bool continued_by(const std::string& base, const std::vector<std::string>& moves) const;
+  };
+
+  EngineSession& session_;
+  Line given_;   // as the last "position" set it: what "go" searches
+  Line played_;  // the same with the move last sent played on it
+  bool infinite_ = false;
+};
+
+}  // namespace korvald

@@ -1,0 +1,306 @@
+#include "standard_chess/xboard_protocol.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "standard_chess/command_words.h"
+
+namespace korvald {
+namespace {
+
+constexpr std::int64_t US_PER_CENTISECOND = 10'000;
+constexpr std::int64_t US_PER_SECOND = 1'000'000;
+
+// "5" minutes or "0:30" minutes and seconds.
+std::optional<std::int64_t> period_us(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  const auto minutes = whole_number(text.substr(0, colon), 0, 100000);
+  if (!minutes) return std::nullopt;
+  std::int64_t seconds = *minutes * 60;
+  if (colon != std::string::npos) {
+    const auto extra = whole_number(text.substr(colon + 1), 0, 59);
+    if (!extra) return std::nullopt;
+    seconds += *extra;
+  }
+  return seconds * US_PER_SECOND;
+}
+
+// Seconds, possibly with a fraction.
+std::optional<std::int64_t> seconds_us(const std::string& text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(seconds >= 0) || seconds > 1e7)
+    return std::nullopt;
+  return static_cast<std::int64_t>(std::llround(seconds * US_PER_SECOND));
+}
+
+bool looks_like_move(const std::string& text) {
+  if (text.size() != 4 && text.size() != 5) return false;
+  return text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8' && text[2] >= 'a' &&
+         text[2] <= 'h' && text[3] >= '1' && text[3] <= '8';
+}
+
+}  // namespace
+
+XboardProtocol::XboardProtocol(EngineSession& session)
+    : session_(session), position_(session.start_position()) {}
+
+void XboardProtocol::error(const std::string& reason, const std::string& command) {
+  session_.out().line("Error (" + reason + "): " + command);
+}
+
+bool XboardProtocol::handle(std::string_view line) {
+  const std::vector<std::string> words = split_words(line);
+  if (words.empty()) return true;
+  const std::string& command = words[0];
+  const std::string argument = join_words(words, 1, words.size());
+  LineWriter& out = session_.out();
+  if (command == "xboard" || command == "accepted" || command == "rejected" ||
+      command == "random" || command == "hard" || command == "easy" || command == "computer" ||
+      command == "name" || command == "rating" || command == "ics" || command == "draw" ||
+      command == "nps" || command == "memory" || command == "cores" || command == "." ||
+      command == "hint" || command == "bk" || command == "white" || command == "black") {
+    // Nothing to do: no pondering, no draw offers taken, one thread, no hints.
+  } else if (command == "protover") {
+    features();
+  } else if (command == "new") {
+    new_game();
+  } else if (command == "variant") {
+    if (argument != "normal") error("unsupported variant", argument);
+  } else if (command == "quit") {
+    session_.stop();
+    return false;
+  } else if (command == "force") {
+    abandon_thinking();
+    engine_side_.reset();
+  } else if (command == "go") {
+    abandon_thinking();
+    engine_side_ = position_.side_to_move();
+    think_if_on_move();
+  } else if (command == "playother") {
+    abandon_thinking();
+    engine_side_ = position_.side_to_move() == WHITE ? BLACK : WHITE;
+  } else if (command == "usermove" && words.size() == 2) {
+    user_move(words[1]);
+  } else if (command == "?") {
+    if (thinking_) session_.stop();
+  } else if (command == "ping" && words.size() == 2) {
+    if (thinking_)
+      pongs_.push_back("pong " + words[1]);
+    else
+      out.line("pong " + words[1]);
+  } else if (command == "result") {
+    abandon_thinking();
+    engine_side_.reset();
+  } else if (command == "setboard" && words.size() >= 2) {
+    set_board(argument);
+  } else if (command == "undo") {
+    take_back(1);
+  } else if (command == "remove") {
+    take_back(2);
+  } else if (command == "level") {
+    set_level(words);
+  } else if (command == "st" && words.size() == 2) {
+    if (auto us = seconds_us(words[1]); us && *us > 0)
+      move_time_us_ = *us;
+    else
+      error("bad time", std::string(line));
+  } else if (command == "sd" && words.size() == 2) {
+    if (auto depth = whole_number(words[1], 1, 100))
+      depth_limit_ = static_cast<int>(*depth);
+    else
+      error("bad depth", std::string(line));
+  } else if ((command == "time" || command == "otim") && words.size() == 2) {
+    const auto centiseconds =
+        whole_number(words[1], -(std::int64_t{1} << 40), std::int64_t{1} << 40);
+    if (!centiseconds) {
+      error("bad time", std::string(line));
+    } else if (command == "time") {
+      my_time_us_ = std::max<std::int64_t>(*centiseconds, 0) * US_PER_CENTISECOND;
+      clock_told_ = true;
+    }
+  } else if (command == "post") {
+    post_ = true;
+  } else if (command == "nopost") {
+    post_ = false;
+  } else if (command == "option" && words.size() >= 2) {
+    set_option(argument);
+  } else if (looks_like_move(command) && words.size() == 1) {
+    user_move(command);
+  } else {
+    error("unknown command", std::string(line));
+  }
+  return true;
+}
+
+void XboardProtocol::features() {
+  LineWriter& out = session_.out();
+  out.line("feature done=0");
+  out.line(
+      "feature myname=\"KORVALD Chess\" ping=1 setboard=1 usermove=1 time=1 draw=0 sigint=0 "
+      "sigterm=0 reuse=1 analyze=0 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
+      "variants=\"normal\"");
+  for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
+    const int value = option_value(session_, option);
+    if (option.kind == EngineOptionInfo::Kind::check)
+      out.line(std::string("feature option=\"") + option.name + " -check " + std::to_string(value) +
+               "\"");
+    else
+      out.line(std::string("feature option=\"") + option.name + " -spin " + std::to_string(value) +
+               " " + std::to_string(option.low) + " " + std::to_string(option.high) + "\"");
+  }
+  out.line("feature done=1");
+}
+
+void XboardProtocol::new_game() {
+  abandon_thinking();
+  session_.new_game();
+  position_ = session_.start_position();
+  history_.clear();
+  engine_side_ = BLACK;
+  depth_limit_ = 0;
+  clock_told_ = false;
+}
+
+void XboardProtocol::user_move(const std::string& text) {
+  if (thinking_) {
+    error("not the opponent's turn", "usermove " + text);
+    return;
+  }
+  const std::optional<ChessMove> move = position_.find_move(text);
+  if (!move) {
+    session_.out().line("Illegal move: " + text);
+    return;
+  }
+  history_.push_back(position_);
+  position_.play(*move);
+  if (announce_game_end()) return;
+  think_if_on_move();
+}
+
+void XboardProtocol::set_board(const std::string& fen) {
+  abandon_thinking();
+  ChessPosition next = session_.start_position();
+  if (auto problem = next.load_fen(fen)) {
+    session_.out().line("tellusererror Illegal position: " + *problem);
+    return;
+  }
+  position_ = next;
+  history_.clear();
+}
+
+void XboardProtocol::take_back(int half_moves) {
+  abandon_thinking();
+  if (static_cast<int>(history_.size()) < half_moves) {
+    error("no move to take back", half_moves == 1 ? "undo" : "remove");
+    return;
+  }
+  position_ = history_[history_.size() - half_moves];
+  history_.resize(history_.size() - half_moves);
+  position_.state().book_active = 0;  // as in the game: a take-back leaves the book for good
+}
+
+void XboardProtocol::set_level(const std::vector<std::string>& words) {
+  const std::string line = join_words(words, 0, words.size());
+  if (words.size() != 4) {
+    error("level needs moves, base and increment", line);
+    return;
+  }
+  const auto moves = whole_number(words[1], 0, 100000);
+  const auto base = period_us(words[2]);
+  const auto increment = seconds_us(words[3]);
+  if (!moves || !base || !increment) {
+    error("bad time control", line);
+    return;
+  }
+  moves_per_period_ = static_cast<int>(*moves);
+  base_us_ = *base;
+  increment_us_ = *increment;
+  move_time_us_ = 0;
+}
+
+void XboardProtocol::set_option(const std::string& assignment) {
+  const std::size_t equals = assignment.find('=');
+  const std::string name = assignment.substr(0, equals);
+  const std::string value = equals == std::string::npos ? "" : assignment.substr(equals + 1);
+  if (thinking_) {
+    error("thinking", "option " + assignment);
+    return;
+  }
+  if (auto problem = korvald::set_option(session_, name, value))
+    error(*problem, "option " + assignment);
+}
+
+void XboardProtocol::think_if_on_move() {
+  if (thinking_ || engine_side_ != position_.side_to_move()) return;
+  if (announce_game_end()) return;
+  ThinkingLimits limits;
+  if (move_time_us_ > 0) {
+    limits = limits_for_move_time(move_time_us_);
+  } else if (base_us_ > 0 || increment_us_ > 0) {
+    Clock clock;
+    clock.remaining_us = clock_told_ ? my_time_us_ : base_us_;
+    clock.increment_us = increment_us_;
+    if (moves_per_period_ > 0)
+      clock.moves_to_go = moves_per_period_ - (position_.move_number() - 1) % moves_per_period_;
+    limits = limits_for_clock(clock);
+  }
+  limits.max_half_moves = depth_limit_;
+  const int search = ++search_;
+  thinking_ = true;
+  const Side side = position_.side_to_move();
+  session_.start(
+      position_, limits, false,
+      [this, side, post = post_](const LevelReport& r) {
+        if (post) report(r, side);
+      },
+      [this, search](const ThinkingResult& result) { finish(result, search); });
+}
+
+void XboardProtocol::abandon_thinking() {
+  if (!thinking_) return;
+  thinking_ = false;
+  ++search_;  // its answer, when it comes, is dropped
+  session_.stop();
+  for (const std::string& pong : pongs_) session_.out().line(pong);
+  pongs_.clear();
+}
+
+// Runs on the thinking thread: it touches nothing but the output.
+void XboardProtocol::report(const LevelReport& r, Side side) {
+  const int score = centipawns(side == WHITE ? r.score : -r.score);
+  session_.out().line(std::to_string(r.half_moves) + " " + std::to_string(score) + " " +
+                      std::to_string(r.elapsed_us / US_PER_CENTISECOND) + " " +
+                      std::to_string(r.nodes) + " " + coordinate_text(r.best));
+}
+
+void XboardProtocol::finish(const ThinkingResult& result, int search) {
+  if (search != search_) return;
+  thinking_ = false;
+  if (result.move) {
+    carry_book(result.state_after, position_.state());
+    history_.push_back(position_);
+    position_.play(*result.move);
+    session_.out().line("move " + coordinate_text(*result.move));
+  }
+  for (const std::string& pong : pongs_) session_.out().line(pong);
+  pongs_.clear();
+  announce_game_end();
+}
+
+bool XboardProtocol::announce_game_end() {
+  switch (position_.status()) {
+    case PositionStatus::playing:
+      return false;
+    case PositionStatus::checkmate:
+      session_.out().line(position_.side_to_move() == WHITE ? "0-1 {Black mates}"
+                                                            : "1-0 {White mates}");
+      return true;
+    case PositionStatus::stalemate:
+      session_.out().line("1/2-1/2 {Stalemate}");
+      return true;
+  }
+  return true;
+}
+
+}  // namespace korvald

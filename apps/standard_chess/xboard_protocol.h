@@ -1,0 +1,58 @@
+#pragma once
+// The xboard protocol, version 2: the driving program sends the moves one by one and says when
+// the engine is to move; the engine keeps the game, its clock and the side it plays.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "standard_chess/engine_session.h"
+#include "standard_chess/time_budget.h"
+
+namespace korvald {
+
+class XboardProtocol {
+ public:
+  explicit XboardProtocol(EngineSession& session);
+
+  // One command line; false once the engine is to end.
+  bool handle(std::string_view line);
+  // The input has ended: a move being thought about is still sent.
+  void end_of_input() {}
+
+ private:
+  void features();
+  void new_game();
+  void user_move(const std::string& text);
+  void set_board(const std::string& fen);
+  void take_back(int half_moves);
+  void set_level(const std::vector<std::string>& words);
+  void set_option(const std::string& assignment);
+  // Starts thinking when the engine plays the side to move and the game is not over.
+  void think_if_on_move();
+  // Drops the move being thought about: the game has changed under it.
+  void abandon_thinking();
+  void report(const LevelReport& report, Side side);
+  void finish(const ThinkingResult& result, int search);
+  // The result line once the side to move has no legal move; true when the game is over.
+  bool announce_game_end();
+  void error(const std::string& reason, const std::string& command);
+
+  EngineSession& session_;
+  ChessPosition position_;
+  std::vector<ChessPosition> history_;  // the positions before each move, for undo
+  std::optional<Side> engine_side_;     // nothing in force mode
+  bool post_ = false;
+  // Time control: moves per period (0: the whole game), base and increment; or a fixed time
+  // per move; and the engine's clock as last told.
+  int moves_per_period_ = 0;
+  std::int64_t base_us_ = 0, increment_us_ = 0, move_time_us_ = 0, my_time_us_ = 0;
+  bool clock_told_ = false;
+  int depth_limit_ = 0;
+  int search_ = 0;                  // the number of the thinking whose move is wanted
+  bool thinking_ = false;           // that thinking has not yet answered
+  std::vector<std::string> pongs_;  // held until the move being thought about is sent
+};
+
+}  // namespace korvald
