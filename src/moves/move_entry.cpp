@@ -83,6 +83,7 @@ FirstKey await_from_file(Game& g) {
   for (;;) {
     const int key = poll_into_key_text(g);
     g.last_random = g.platform.random();
+    if (key != NO_KEY) erase_save_note(g);  // it stays up until the next key
     if (key == ESCAPE_KEY) game_over(g);
     update_clock(g);
     if ((key == '+' || key == '-') && (g.white_is_computer == 1 || g.black_is_computer == 1))

@@ -160,8 +160,11 @@ std::optional<std::string> load_fen(State& s, std::string_view fen) {
     passant_file = passant[0] - 'a' + 1;
   }
 
-  if (fields.size() >= 5 && !whole_number(fields[4]).has_value())
-    return malformed("half-move clock must be a number");
+  if (fields.size() >= 5) {
+    const std::optional<int> clock = whole_number(fields[4]);
+    if (!clock) return malformed("half-move clock must be a number");
+    if (*clock < 0) return malformed("half-move clock cannot be negative");
+  }
   int move_number = 1;
   if (fields.size() == 6) {
     const std::optional<int> number = whole_number(fields[5]);
