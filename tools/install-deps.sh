@@ -2,6 +2,8 @@
 # Installs the Debian packages the build needs, but only those that are missing.
 set -e
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
+# Further packages a target needs besides (make fuzz: clang and its libFuzzer).
+packages="$packages $*"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

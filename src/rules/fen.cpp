@@ -64,6 +64,12 @@ std::optional<int> whole_number(std::string_view text) {
 
 std::string malformed(std::string_view why) { return "malformed FEN: " + std::string(why); }
 
+// A refusal is one line of plain text, whatever the FEN held.
+std::string shown_character(char c) {
+  if (c >= ' ' && c <= '~') return std::string("'") + c + "'";
+  return "of code " + std::to_string(static_cast<unsigned char>(c));
+}
+
 // Ranks from 8 down to 1, files a to h within each.
 std::optional<std::string> read_placement(std::string_view field, BoardLayer& layer) {
   int rank = 8, file = 1;
@@ -79,7 +85,7 @@ std::optional<std::string> read_placement(std::string_view field, BoardLayer& la
       if (file > 8) return malformed("rank " + std::to_string(rank) + " has more than 8 squares");
       layer[rank][file++] = static_cast<i16>(code);
     } else {
-      return malformed(std::string("unexpected character '") + c + "' in the board");
+      return malformed("unexpected character " + shown_character(c) + " in the board");
     }
   }
   if (rank != 1) return malformed("the board needs 8 ranks");
