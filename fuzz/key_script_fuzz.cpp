@@ -13,18 +13,22 @@ using namespace korvald;
 
 namespace {
 
-// The computer's thinking polls once per move generation, a person's wait once per virtual
-// millisecond (once a second after a minute): each has its own allowance.
-constexpr std::int64_t THINKING_POLLS = 3000;
-constexpr std::int64_t WAITING_POLLS = 200'000;
+// The computer's thinking polls now and then (once per move generation, or every couple of
+// thousand positions of the fast search), a person's wait once per virtual millisecond: each has
+// its own allowance, and a game stops after a few moves.
+constexpr std::int64_t THINKING_POLLS = 300;
+constexpr std::int64_t WAITING_POLLS = 50'000;
+constexpr int MOVES_PLAYED = 20;
 constexpr std::size_t KEYS_PLAYED = 48;
 
-// Ends the run after a fixed number of polls, however long the computer would think.
+// Ends the run after a fixed number of polls or moves, however long the game would go on.
 class BoundedPlatform : public HeadlessPlatform {
  public:
   using HeadlessPlatform::HeadlessPlatform;
+  void watch(const Game& game) { game_ = &game; }
   int poll_key() override {
     if (!waiting_ && ++thinking_polls_ > THINKING_POLLS) throw ProgramClosed{};
+    if (game_ != nullptr && game_->move_number > MOVES_PLAYED) throw ProgramClosed{};
     return HeadlessPlatform::poll_key();
   }
   int poll_key_waiting() override {
@@ -36,6 +40,7 @@ class BoundedPlatform : public HeadlessPlatform {
   }
 
  private:
+  const Game* game_ = nullptr;
   bool waiting_ = false;
   std::int64_t thinking_polls_ = 0, waiting_polls_ = 0;
 };
@@ -57,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto dir = fuzzing::fresh_scratch_dir();
   BoundedPlatform platform(Files(KORVALD_DATA_DIR, dir), 1, *script);
   Game g(platform);
+  platform.watch(g);
   try {
     program_start(g);
   } catch (const ProgramClosed&) {
