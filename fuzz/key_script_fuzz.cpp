@@ -16,7 +16,7 @@ namespace {
 // The computer's thinking polls now and then (once per move generation, or every couple of
 // thousand positions of the fast search), a person's wait once per virtual millisecond: each has
 // its own allowance, and a game stops after a few moves.
-constexpr std::int64_t THINKING_POLLS = 300;
+constexpr std::int64_t THINKING_POLLS = 20;
 constexpr std::int64_t WAITING_POLLS = 50'000;
 constexpr int MOVES_PLAYED = 20;
 constexpr std::size_t KEYS_PLAYED = 48;
