@@ -15,10 +15,12 @@ namespace {
 
 // The computer's thinking polls now and then (once per move generation, or every couple of
 // thousand positions of the fast search), a person's wait once per virtual millisecond: each has
-// its own allowance, and a game stops after a few moves.
-constexpr std::int64_t THINKING_POLLS = 20;
+// its own allowance, and a game stops after a few moves. The deep levels (4 to 9) think too long
+// for a fuzzer between two polls: a game at one of them stops when the computer begins to think.
+constexpr std::int64_t THINKING_POLLS = 200;
 constexpr std::int64_t WAITING_POLLS = 50'000;
 constexpr int MOVES_PLAYED = 20;
+constexpr int DEEPEST_LEVEL_DEPTH = 3;
 constexpr std::size_t KEYS_PLAYED = 48;
 
 // Ends the run after a fixed number of polls or moves, however long the game would go on.
@@ -28,7 +30,8 @@ class BoundedPlatform : public HeadlessPlatform {
   void watch(const Game& game) { game_ = &game; }
   int poll_key() override {
     if (!waiting_ && ++thinking_polls_ > THINKING_POLLS) throw ProgramClosed{};
-    if (game_ != nullptr && game_->move_number > MOVES_PLAYED) throw ProgramClosed{};
+    if (game_ != nullptr && (game_->move_number > MOVES_PLAYED || (!waiting_ && thinks_deep())))
+      throw ProgramClosed{};
     return HeadlessPlatform::poll_key();
   }
   int poll_key_waiting() override {
@@ -40,6 +43,10 @@ class BoundedPlatform : public HeadlessPlatform {
   }
 
  private:
+  bool thinks_deep() const {
+    return (game_->white_is_computer == 1 || game_->black_is_computer == 1) &&
+           game_->level_depth > DEEPEST_LEVEL_DEPTH;
+  }
   const Game* game_ = nullptr;
   bool waiting_ = false;
   std::int64_t thinking_polls_ = 0, waiting_polls_ = 0;
