@@ -1,6 +1,6 @@
 // Time the check of a saved game's record takes on the worst record there is: a whole game in
-// which all sixteen pawns promote, whole and with a wrong last move (refusing that one took the
-// check that tried every piece for every promotion some four billion tries).
+// which all sixteen pawns promote, whole and with a wrong last move (refusing that one takes the
+// check that tries every piece for every promotion some two and a half billion tries, hours).
 
 #include <benchmark/benchmark.h>
 

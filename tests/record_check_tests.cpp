@@ -172,8 +172,9 @@ TEST(RecordCheck, AgreesWithTheExhaustiveCheckOnRandomGames) {
   EXPECT_GE(wholes_refused, 20) << "shape-shifting games whose moves fit no choice of pieces";
 }
 
-// A whole game in which all sixteen pawns promote: the exhaustive check needs some four billion
-// tries to refuse it when only its last move is wrong.
+// A whole game in which all sixteen pawns promote, most of them never moving again: the
+// exhaustive check needs some two and a half billion tries to refuse it when only its last move
+// is wrong.
 TEST(RecordCheck, DecidesTheSixteenPromotionRecord) {
   const auto text = Files(KORVALD_TEST_FIXTURES, "").read_data("sixteen_promotions.gam");
   ASSERT_TRUE(text);
