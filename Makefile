@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean fuzz
 
 # Only the game and its data: the tests and benchmarks wait for `make test`.
 run: deps configure
@@ -41,3 +41,17 @@ web:
 
 web-test: web build
 	bash tests/browser/run.sh $(WEB_DIR) $(BUILD_DIR)
+
+# Fuzzing with clang's libFuzzer, in its own build folder: each target for FUZZ_SECONDS, one after
+# the other. New findings land in fuzz/crashers/, which `make test` replays.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= saved_game opening_book text_screen fen key_script record_check
+
+fuzz:
+	@sh tools/install-deps.sh
+	@sh tools/install-deps.sh clang libclang-rt-dev
+	@test -f $(FUZZ_DIR)/CMakeCache.txt || \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DKORVALD_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	sh tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)

@@ -177,7 +177,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
 bool write_text_file(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
   out << content;
-  return static_cast<bool>(out);
+  out.close();  // a full disk may only show when the last buffer is written
+  return !out.fail();
 }
 
 bool write_captures(const Options& options, HeadlessPlatform& headless) {

@@ -174,20 +174,21 @@ std::vector<NamedPosition> read_positions(const std::string& path) {
     if (bar == std::string_view::npos) throw ToolError{"no ' | ' in line: " + std::string(line)};
     positions.push_back({std::string(line.substr(0, bar)), std::string(line.substr(bar + 3))});
   }
+  // Comparing nothing would report success for nothing.
+  if (positions.empty()) throw ToolError{"no positions in " + path};
   return positions;
 }
 
-// "A-B" or "A" within 0 to 9.
+// "A-B" or "A", each a single digit, A no higher than B.
 std::pair<int, int> levels_option(const Options& options) {
   const std::string* text = find_option(options, "levels");
   if (text == nullptr) throw ToolError{"--levels is required"};
-  const std::size_t dash = text->find('-');
-  const std::string low_text = text->substr(0, dash);
-  const std::string high_text = dash == std::string::npos ? low_text : text->substr(dash + 1);
-  int low = -1, high = -1;
-  std::from_chars(low_text.data(), low_text.data() + low_text.size(), low);
-  std::from_chars(high_text.data(), high_text.data() + high_text.size(), high);
-  if (low < 0 || high > 9 || low > high) throw ToolError{"--levels must be A-B within 0 to 9"};
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool single = text->size() == 1 && digit((*text)[0]);
+  const bool range =
+      text->size() == 3 && digit((*text)[0]) && (*text)[1] == '-' && digit((*text)[2]);
+  const int low = (*text)[0] - '0', high = text->back() - '0';
+  if (!(single || range) || low > high) throw ToolError{"--levels must be A-B within 0 to 9"};
   return {low, high};
 }
 

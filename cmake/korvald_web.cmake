@@ -15,7 +15,7 @@ function(korvald_page_layer name folder)
 endfunction()
 
 file(GLOB KORVALD_PAGE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(sdl_.*|png_capture)\\.cpp$")
+list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(sdl_.*|png_capture|screenshots)\\.cpp$")
 add_library(korvald_platform STATIC ${KORVALD_PAGE_PLATFORM_SOURCES})
 target_include_directories(korvald_platform PUBLIC src)
 target_compile_options(korvald_platform PRIVATE

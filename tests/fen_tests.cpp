@@ -103,6 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "malformed FEN: rank 1 has more than 8 squares"},
         RefusedCase{"4k3/8/8/8/8/8/8/4K2X w - - 0 1",
                     "malformed FEN: unexpected character 'X' in the board"},
+        RefusedCase{"4k3/8/8/8/8/8/8/4K2\n w - - 0 1",
+                    "malformed FEN: unexpected character of code 10 in the board"},
         RefusedCase{"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "malformed FEN: side to move must be w or b"},
         RefusedCase{"4k3/8/8/8/8/8/8/4K3 w KK - 0 1",
                     "malformed FEN: castling field must be - or distinct letters of KQkq"},

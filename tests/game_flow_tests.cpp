@@ -213,6 +213,22 @@ TEST(GameFlow, RecordStopsAtMoveThreeHundred) {
   EXPECT_EQ(g.board[1][1][7], KNIGHT);  // move 301 was played all the same
 }
 
+// The move number is a 16-bit number: a game that reaches move 32767 (the computer against itself
+// can play on for ever) ends there at the game-over prompt instead of wrapping round.
+TEST(GameFlow, TheGameEndsWhenTheMoveNumberWouldPass32767) {
+  HeadlessGame h("{wait 4}g1f3{wait 0.5}g8f6{wait 0.5}n");
+  Game& g = h.game;
+  new_game_board(g);
+  g.move_number = 32766;
+  EXPECT_EQ(testing::game_end_of([&] { run_turn_loop(g, WHITE); }), GameEnd::move_number_limit);
+  EXPECT_FALSE(game_over(g));  // the prompt, answered "n"
+  EXPECT_EQ(g.move_number, 32767);
+  EXPECT_EQ(g.board[1][3][6], KNIGHT);  // move 32767 was played
+  EXPECT_EQ(g.board[1][6][6], -KNIGHT);
+  EXPECT_EQ(h.row(18).substr(34, 6), " 32767");
+  EXPECT_EQ(h.row(22).substr(0, GAME_OVER_PROMPT.size()), GAME_OVER_PROMPT);
+}
+
 struct ReplayCase {
   int move_number;
   Side side;

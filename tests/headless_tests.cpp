@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/headless.h"
 
 namespace korvald {
@@ -19,6 +21,34 @@ TEST(KeyScript, ParsesKeysEscapeAndWaits) {
 TEST(KeyScript, RefusesMalformedScripts) {
   for (const char* text : {"{wait}", "{wait x}", "{wait -1}", "{foo}", "abc{esc"})
     EXPECT_FALSE(parse_key_script(text)) << text;
+}
+
+// A wait that is not a finite number, or waits that add up past the cap, would overflow the
+// virtual clock.
+TEST(KeyScript, RefusesWaitsThatAreNotFiniteOrTooLong) {
+  std::string eleven_long_waits;
+  for (int i = 0; i < 11; ++i) eleven_long_waits += "a{wait 1000000}";
+  for (const std::string text : {"{wait nan}", "{wait nan}{wait nan}", "{wait -nan}", "{wait inf}",
+                                 "{wait infinity}", "{wait 1e300}", eleven_long_waits.c_str()})
+    EXPECT_FALSE(parse_key_script(text)) << text;
+  EXPECT_TRUE(parse_key_script("{wait 1000000}a{wait 1e6}"));
+}
+
+// A person away from the keyboard is looked at less often once a minute has passed, so a long
+// wait costs few polls; the key still comes exactly when it is due.
+TEST(HeadlessKeyboard, ALongWaitTakesFewPollsAndEndsOnTime) {
+  HeadlessPlatform platform({"", ""}, 1, *parse_key_script("{wait 1000000}a"));
+  int key = NO_KEY;
+  while (key == NO_KEY) key = platform.poll_key_waiting();
+  EXPECT_EQ(key, 'a');
+  EXPECT_LT(platform.poll_count(), 2'000'000);
+  EXPECT_EQ(platform.time_of_day(), 1'000'000 % SECONDS_PER_DAY);
+}
+
+TEST(HeadlessKeyboard, PollsInsideWorkStepOneMillisecond) {
+  HeadlessPlatform platform({"", ""}, 1, *parse_key_script("{wait 100}a"));
+  for (int i = 0; i < 99'999; ++i) ASSERT_EQ(platform.poll_key(), NO_KEY);
+  EXPECT_EQ(platform.poll_key(), 'a');
 }
 
 }  // namespace

@@ -57,7 +57,14 @@ TEST_P(BookReply, FollowsTheBookWhileWhiteDoes) {
   load_opening_book(g);
   g.move_number = static_cast<i16>(c.move_number);
   g.book_node = static_cast<i16>(c.book_node);
-  set_white_move(g, c.white_move);
+  // The reply is checked against the board: the game so far stands on it, White's move last.
+  set_start_position(g);
+  g.ply = 1;
+  for (const int code : c.move_number == 1 ? std::vector<int>{c.white_move}
+                                           : std::vector<int>{5254, 5755, c.white_move}) {
+    decode_move_code(g, code);
+    make_move(g);
+  }
   ScriptedDraws draws{c.draws};
 
   const bool supplied = book_reply(g, draws.source());
@@ -186,6 +193,44 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenBookCase{"reply_record_unused", 1, {{2, 1}, {5254, 3}, {4, 1}, {0, 0}}},
         BrokenBookCase{"reply_not_a_move", 1, {{2, 1}, {5254, 3}, {4, 1}, {5090, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct WrongReplyCase {
+  const char* name;
+  int reply;
+  bool played;
+};
+
+class ReplyOnTheBoard : public ::testing::TestWithParam<WrongReplyCase> {};
+
+// The book's reply to 1. e2-e4 must be a move of Black's pieces by the rules; anything else ends
+// the book, as the other broken-book cases do, and Black's move is searched.
+TEST_P(ReplyOnTheBoard, OnlyAMoveOfBlacksPiecesIsPlayed) {
+  const WrongReplyCase& c = GetParam();
+  QuietGame table(testing::DataDir{BOOK_FIXTURES});
+  Game& g = table.g;
+  testing::set_fen(g, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+  g.move_number = 2;  // past the choice of the book file
+  const std::pair<int, int> records[] = {{2, 1}, {5254, 3}, {4, 1}, {c.reply, 6}, {0, 0}, {5, 0}};
+  for (int i = 1; i <= 6; ++i) {
+    g.book_value[i] = static_cast<i16>(records[i - 1].first);
+    g.book_link[i] = static_cast<i16>(records[i - 1].second);
+  }
+  ScriptedDraws draws{{0.5f}};
+  EXPECT_EQ(book_reply(g, draws.source()), c.played);
+  EXPECT_EQ(g.book_active, c.played ? 1 : 0);
+  EXPECT_EQ(layer_one_move(g), c.played ? c.reply : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ReplyOnTheBoard,
+                         ::testing::Values(WrongReplyCase{"whites_rook", 1121, false},
+                                           WrongReplyCase{"whites_pawn", 5455, false},
+                                           WrongReplyCase{"empty_square", 4445, false},
+                                           WrongReplyCase{"through_a_pawn", 1816, false},
+                                           WrongReplyCase{"onto_own_piece", 3827, false},
+                                           WrongReplyCase{"king_too_far", 5856, false},
+                                           WrongReplyCase{"pawn_push", 5755, true},
+                                           WrongReplyCase{"knight_out", 7866, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A scratch folder holding one book file.
 class BookFile : public ::testing::Test {

@@ -117,6 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"moves --fen a --fen b", "option '--fen' given twice"},
                       ErrorCase{"moves --fen '8/8/8/8/8/8/8/4K3 w - - 0 1'", "missing Black king"},
                       ErrorCase{"perft --fen 'nonsense' --depth 1",
-                                "malformed FEN: expected 4 to 6 fields, found 1"}));
+                                "malformed FEN: expected 4 to 6 fields, found 1"},
+                      ErrorCase{"moves --fen '4k3/8/8/8/8/8/8/4K3 w - - -1 1'",
+                                "malformed FEN: half-move clock cannot be negative"},
+                      ErrorCase{"compare --levels 0-0x --positions /dev/null",
+                                "--levels must be A-B within 0 to 9"},
+                      ErrorCase{"compare --levels 1-2-3 --positions /dev/null",
+                                "--levels must be A-B within 0 to 9"},
+                      ErrorCase{"compare --levels -1 --positions /dev/null",
+                                "--levels must be A-B within 0 to 9"},
+                      ErrorCase{"compare --levels 0 --positions /etc", "cannot read /etc"},
+                      ErrorCase{"compare --levels 0 --positions '" KORVALD_TEST_FIXTURES
+                                "/empty_positions.txt'",
+                                "no positions in " KORVALD_TEST_FIXTURES "/empty_positions.txt"}));
 
 }  // namespace

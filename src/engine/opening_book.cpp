@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/search_board.h"
 #include "platform/data_reader.h"
 #include "rules/position.h"
 
@@ -64,6 +65,19 @@ int find_white_move(const State& s, const NodeEntries& node, int white_move) {
   return found;
 }
 
+// Whether the reply is a move of Black's pieces on the game's board by the rules. Whether it
+// leaves Black's king attacked is not asked here: the turn's trial refuses such a reply, as it
+// always has.
+bool black_may_make(const State& s, int code) {
+  SearchBoard board;
+  if (!board_from_layer(s, 1, board)) return false;
+  CandidateList candidates;
+  generate_candidates(board, BLACK, candidates);
+  for (int i = 0; i < candidates.count; ++i)
+    if (move_code(candidates.moves[i]) == code) return true;
+  return false;
+}
+
 bool leave_book(State& s) {
   s.book_active = 0;
   return false;
@@ -105,7 +119,8 @@ bool book_reply(Game& g, const DrawRandom& draw) {
   if (k > replies->count - 1) k = replies->count - 1;
   if (k < 0) k = 0;
   const int reply = replies->first + k;
-  if (!is_move_code(g.book_value[reply])) return leave_book(g);
+  if (!is_move_code(g.book_value[reply]) || !black_may_make(g, g.book_value[reply]))
+    return leave_book(g);
 
   // A reply without a following node is the last book move and is still played.
   if (g.book_link[reply] == 0) g.book_active = 0;

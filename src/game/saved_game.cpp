@@ -1,16 +1,13 @@
 #include "game/saved_game.h"
 
 #include <array>
-#include <cstdlib>
 #include <vector>
 
+#include "game/record_check.h"
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
-#include "platform/quiet_platform.h"
 #include "rules/clocks.h"
-#include "rules/generation.h"
-#include "rules/position.h"
 
 namespace korvald {
 namespace {
@@ -43,12 +40,38 @@ std::string saved_game_text(const State& s) {
   return text;
 }
 
+namespace {
+
+// Below the board, where nothing else is ever printed.
+constexpr int SAVE_NOTE_ROW = 24, SAVE_NOTE_COLUMN = 2;
+
+void show_save_note(Game& g, const char* note) {
+  g.screen().print_at(SAVE_NOTE_ROW, SAVE_NOTE_COLUMN, note);
+}
+
+}  // namespace
+
 void save_game(Game& g) {
   // Beyond the record's capacity the game could not be rebuilt from the file: the old save
   // is kept instead of writing one that would resume a different game.
-  if (g.move_number < 1 || g.move_number > HISTORY_CAPACITY) return;
-  // The game prints nothing on saving; a failed write leaves the previous file untouched.
-  g.platform.files().write_saved(SAVED_GAME_FILE, saved_game_text(g));
+  if (g.move_number < 1 || g.move_number > HISTORY_CAPACITY) {
+    show_save_note(g, "Game not saved: past move 300");
+    return;
+  }
+  // A save that works prints nothing; one that fails leaves the previous file untouched and
+  // says so, or the player would trust a save that is not there.
+  if (!g.platform.files().write_saved(SAVED_GAME_FILE, saved_game_text(g)))
+    show_save_note(g, "Game not saved: cannot write the file");
+}
+
+void erase_save_note(Game& g) {
+  Screen& screen = g.screen();
+  for (int column = 1; column <= Screen::COLUMNS; ++column) {
+    if (screen.text_at(SAVE_NOTE_ROW, column) != ' ') {
+      screen.print_at(SAVE_NOTE_ROW, 1, std::string(Screen::COLUMNS, ' '));
+      return;
+    }
+  }
 }
 
 namespace {
@@ -70,45 +93,6 @@ std::vector<int> replayed_moves(const SavedGame& saved) {
     for (int side = WHITE; side <= BLACK; ++side) moves.push_back(saved.move_history[side][m]);
   if (saved.side_to_move == BLACK) moves.push_back(saved.move_history[WHITE][saved.move_number]);
   return moves;
-}
-
-// Plays moves[index...] from layer 1 of the scratch game. A promoted pawn may have become any
-// of the four pieces, so each is tried until the rest of the record fits one of them.
-bool replays_from(Game& scratch, const std::vector<int>& moves, std::size_t index) {
-  if (index == moves.size()) return true;
-  const Side mover = index % 2 == 0 ? WHITE : BLACK;
-  scratch.side_to_move = mover;
-  scratch.ply = 2;
-  scratch.list_only = 1;
-  try {
-    generate_moves(scratch);
-  } catch (const GameEnded&) {
-    return false;  // no legal move at all
-  }
-  bool listed = false;
-  for (int n = 1; n <= scratch.move_count[2]; ++n)
-    listed |= scratch.move_list[2][n] == moves[index];
-  if (!listed) return false;
-
-  copy_layer_down(scratch);
-  decode_move_code(scratch, moves[index]);
-  make_move(scratch);
-  const int to_file = scratch.to_file[2], to_rank = scratch.to_rank[2];
-  const bool promoted =
-      std::abs(scratch.board[1][scratch.from_rank[2]][scratch.from_file[2]]) == PAWN &&
-      (to_rank == 1 || to_rank == 8);
-  const State before = scratch;
-  for (PieceKind kind : {QUEEN, KNIGHT, ROOK, BISHOP}) {
-    static_cast<State&>(scratch) = before;
-    if (promoted)
-      scratch.board[2][to_rank][to_file] = static_cast<i16>(mover == WHITE ? kind : -kind);
-    // Layer 2 becomes the new game position.
-    scratch.board[1] = scratch.board[2];
-    copy_layer_facts(scratch, 2, 1);
-    if (replays_from(scratch, moves, index + 1)) return true;
-    if (!promoted) break;
-  }
-  return false;
 }
 
 void show_menu_note(Game& g, const char* note) {
@@ -158,12 +142,7 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
 }
 
 bool record_replays_legally(const SavedGame& saved) {
-  QuietPlatform platform;  // the check is never seen or heard
-  Game scratch(platform);
-  set_start_position(scratch);
-  // The computer's promotions need no question; the scratch game asks none.
-  scratch.white_is_computer = scratch.black_is_computer = 1;
-  return replays_from(scratch, replayed_moves(saved), 0);
+  return record_moves_legal(replayed_moves(saved));
 }
 
 bool load_game(Game& g) {

@@ -13,8 +13,11 @@ constexpr const char* SAVED_GAME_FILE = "KORVALD.GAM";
 
 // The file's text for the current game, lines ended by CR LF.
 std::string saved_game_text(const State& s);
-// Writes KORVALD.GAM, replacing the previous one only once the new one is complete.
+// Writes KORVALD.GAM, replacing the previous one only once the new one is complete. When it
+// cannot, the previous file stays and a short note below the board says so.
 void save_game(Game& g);
+// Takes the note of a failed save off the screen, if one is there.
+void erase_save_note(Game& g);
 
 }  // namespace korvald
 

@@ -1,5 +1,7 @@
 #include "game/turn_loop.h"
 
+#include <limits>
+
 #include "engine/computer_turn.h"
 #include "game/position_setup.h"
 #include "game/title_menu.h"
@@ -15,6 +17,8 @@ namespace {
 constexpr int HIDDEN_LABEL_FROM_FILE = 2, HIDDEN_LABEL_FROM_RANK = 1;
 constexpr int HIDDEN_LABEL_TO_FILE = 7, HIDDEN_LABEL_TO_RANK = 8;
 constexpr const char* HIDDEN_LABEL = "Wendelmoorix";
+
+constexpr int LAST_MOVE_NUMBER = std::numeric_limits<i16>::max();
 
 bool is_hidden_label_move(const State& s) {
   return s.from_file[1] == HIDDEN_LABEL_FROM_FILE && s.from_rank[1] == HIDDEN_LABEL_FROM_RANK &&
@@ -46,7 +50,7 @@ bool trial_leaves_king_attacked(Game& g, Side mover) {
 }
 
 void record_and_play(Game& g, Side mover) {
-  if (g.move_number <= HISTORY_CAPACITY)
+  if (g.move_number >= 1 && g.move_number <= HISTORY_CAPACITY)
     g.move_history[mover][g.move_number] = static_cast<i16>(
         encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]));
   make_move(g, ON_SCREEN);
@@ -102,6 +106,9 @@ void program_start(Game& g, const State* given_position) {
 void white_turn(Game& g) {
   // A key waiting at the start of the turn is taken; only Escape means anything here.
   if (g.platform.poll_key() == ESCAPE_KEY) end_game(GameEnd::escape);
+  // The move number cannot go past its 16 bits: a game that long (the computer against itself
+  // has no draw rule) ends here, as one with no move left does.
+  if (g.move_number >= LAST_MOVE_NUMBER) end_game(GameEnd::move_number_limit);
   start_white_clock(g);
   g.side_to_move = WHITE;
   ++g.move_number;

@@ -27,6 +27,6 @@ bool game_over(Game& g);
 void replay_record(Game& g);
 
 // What move entry's command keys do in a game.
-inline constexpr EntryCommands TURN_COMMANDS{replay_record, save_game};
+inline constexpr EntryCommands TURN_COMMANDS{replay_record, save_game, erase_save_note};
 
 }  // namespace korvald

@@ -81,6 +81,7 @@ FirstKey await_from_file(Game& g, const EntryCommands& commands) {
   for (;;) {
     const int key = poll_into_key_text(g);
     g.last_random = g.platform.random();
+    if (key != NO_KEY) commands.key_pressed(g);  // a note of the last command goes
     if (key == ESCAPE_KEY) end_game(GameEnd::escape);
     update_clock(g);
     if ((key == '+' || key == '-') && (g.white_is_computer == 1 || g.black_is_computer == 1))

@@ -7,8 +7,9 @@ namespace korvald {
 
 // The commands of the game that move entry offers but the game flow carries out.
 struct EntryCommands {
-  void (*take_back)(Game& g);  // "X": the position one full move back, from the record
-  void (*save)(Game& g);       // "M"
+  void (*take_back)(Game& g);    // "X": the position one full move back, from the record
+  void (*save)(Game& g);         // "M"
+  void (*key_pressed)(Game& g);  // any key before a move's first: a command's note goes away
 };
 
 // Reads a move for side_to_move into the layer-1 from/to entries; move_found tells whether it is

@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,9 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"esc", ESCAPE_KEY}, {"enter", 13},           {"tab", 9}, {"backspace", 8}, {"brace", '{'},
     {"none", 0},         {"f12", SCREENSHOT_KEY},
 };
+
+constexpr double MAX_WAIT_SECONDS = 1e6;
+constexpr std::int64_t MAX_SCRIPT_WAIT_US = std::int64_t{10'000'000} * 1'000'000;
 
 }  // namespace
 
@@ -48,7 +52,7 @@ std::string wait_script_text(std::int64_t wait_us) {
 
 std::optional<KeyScript> parse_key_script(std::string_view text) {
   KeyScript script;
-  std::int64_t pending_wait_us = 0;
+  std::int64_t pending_wait_us = 0, total_wait_us = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     if (text[i] != '{') {
@@ -70,10 +74,14 @@ std::optional<KeyScript> parse_key_script(std::string_view text) {
       const std::string_view number = word.substr(5);
       double seconds = 0;
       auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-      if (error != std::errc() || end != number.data() + number.size() || seconds < 0 ||
-          seconds > 1e6)
+      // Written so that NaN fails too.
+      if (error != std::errc() || end != number.data() + number.size() ||
+          !(seconds >= 0 && seconds <= MAX_WAIT_SECONDS))
         return std::nullopt;
-      pending_wait_us += static_cast<std::int64_t>(std::llround(seconds * 1e6));
+      const auto wait_us = static_cast<std::int64_t>(std::llround(seconds * 1e6));
+      total_wait_us += wait_us;
+      if (total_wait_us > MAX_SCRIPT_WAIT_US) return std::nullopt;
+      pending_wait_us += wait_us;
     } else {
       return std::nullopt;
     }
@@ -112,6 +120,18 @@ void HeadlessPlatform::take_screenshot() {
   else
     std::fprintf(stderr, "korvald: could not save a screenshot in %s\n",
                  screenshot_folder(files()).c_str());
+}
+
+int HeadlessPlatform::poll_key_waiting() {
+  // Each poll of an idle wait steps on by up to a second, never past the moment the next key is
+  // due (or the script ends), so a key still comes exactly on time.
+  if (virtual_us_ - last_taken_us_ >= IDLE_AFTER_US) {
+    const std::int64_t due_us =
+        last_taken_us_ + (keys_left() ? script_.keys[next_key_].wait_us : script_.final_wait_us);
+    const std::int64_t step_us = std::min(IDLE_POLL_STEP_US, due_us - virtual_us_);
+    if (step_us > POLL_STEP_US) virtual_us_ += step_us - POLL_STEP_US;
+  }
+  return poll_key();
 }
 
 void HeadlessPlatform::sound(int frequency_hz, int duration_ticks) {

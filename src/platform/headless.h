@@ -27,7 +27,8 @@ constexpr int SCREENSHOT_KEY = -2;
 
 // Each character is one key; "{esc}", "{enter}", "{tab}", "{backspace}", "{brace}" (for "{"),
 // "{none}" (a key that types no character) and "{f12}" name keys; "{wait S}" delays the next key
-// (or the end) by S virtual seconds. Nothing when the script is malformed.
+// (or the end) by S virtual seconds, at most a million, and ten million in all. Nothing when the
+// script is malformed.
 std::optional<KeyScript> parse_key_script(std::string_view text);
 
 // One key as the script writes it.
@@ -46,10 +47,15 @@ class HeadlessPlatform : public Platform {
  public:
   // Virtual time advances by this much at every keyboard poll.
   static constexpr std::int64_t POLL_STEP_US = 1000;
+  // A person idle for a minute is looked at once a second while the game waits for a key, so a
+  // long wait costs few polls.
+  static constexpr std::int64_t IDLE_AFTER_US = 60'000'000;
+  static constexpr std::int64_t IDLE_POLL_STEP_US = 1'000'000;
 
   HeadlessPlatform(Files files, std::uint32_t seed, KeyScript script);
 
   int poll_key() override;
+  int poll_key_waiting() override;
   void sound(int frequency_hz, int duration_ticks) override;
   void pause_us(std::int64_t duration_us) override { virtual_us_ += duration_us; }
 

@@ -211,10 +211,12 @@ class SdlPlatform final : public Platform {
   }
 
   // A waiting game sleeps until a key, the clock's next second, or a frame to show; then it
-  // makes up the polls it slept through, one per millisecond, so the random draws and the
-  // timing follow the player as in a replay, at no cost while nothing happens.
+  // makes up the polls it slept through, one per millisecond (one per second once the player has
+  // been idle for a minute), so the random draws and the timing follow the player as in a
+  // replay, at no cost while nothing happens.
   int poll_key_waiting() override {
-    pace_us_ += POLL_PACE_US;
+    const bool idle = pace_us_ - last_taken_pace_us_ >= HeadlessPlatform::IDLE_AFTER_US;
+    pace_us_ += idle ? HeadlessPlatform::IDLE_POLL_STEP_US : POLL_PACE_US;
     if (closed_) end_session();
     if (pace_us_ < caught_up_us_) return take_key();
     open_sound_once();
@@ -289,7 +291,9 @@ class SdlPlatform final : public Platform {
   int take_key() {
     if (closed_) end_session();
     const int code = keys_.take(pace_us_);
-    if (code != NO_KEY && recorder_) recorder_->key(code, pace_us_);
+    if (code == NO_KEY) return code;
+    last_taken_pace_us_ = pace_us_;
+    if (recorder_) recorder_->key(code, pace_us_);
     return code;
   }
 
@@ -467,6 +471,7 @@ class SdlPlatform final : public Platform {
   int window_scale_ = 0;
   // The game's pace as a replay counts it: a millisecond a poll, tones and pauses their length.
   std::int64_t pace_us_ = 0;
+  std::int64_t last_taken_pace_us_ = 0;
   // While behind this, a waiting poll makes up for time slept instead of sleeping again.
   std::int64_t caught_up_us_ = 0;
   std::int64_t key_ready_us_ = 0;

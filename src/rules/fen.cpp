@@ -64,6 +64,12 @@ std::optional<int> whole_number(std::string_view text) {
 
 std::string malformed(std::string_view why) { return "malformed FEN: " + std::string(why); }
 
+// A refusal is one line of plain text, whatever the FEN held.
+std::string shown_character(char c) {
+  if (c >= ' ' && c <= '~') return std::string("'") + c + "'";
+  return "of code " + std::to_string(static_cast<unsigned char>(c));
+}
+
 struct CastlingField {
   bool white_kingside = false, white_queenside = false;
   bool black_kingside = false, black_queenside = false;
@@ -126,7 +132,7 @@ std::optional<std::string> read_placement(std::string_view field, BoardLayer& la
       if (file > 8) return malformed("rank " + std::to_string(rank) + " has more than 8 squares");
       layer[rank][file++] = static_cast<i16>(code);
     } else {
-      return malformed(std::string("unexpected character '") + c + "' in the board");
+      return malformed("unexpected character " + shown_character(c) + " in the board");
     }
   }
   if (rank != 1) return malformed("the board needs 8 ranks");
@@ -159,8 +165,11 @@ std::optional<std::string> load_fen(State& s, std::string_view fen) {
     passant_file = passant[0] - 'a' + 1;
   }
 
-  if (fields.size() >= 5 && !whole_number(fields[4]).has_value())
-    return malformed("half-move clock must be a number");
+  if (fields.size() >= 5) {
+    const std::optional<int> clock = whole_number(fields[4]);
+    if (!clock) return malformed("half-move clock must be a number");
+    if (*clock < 0) return malformed("half-move clock cannot be negative");
+  }
   int move_number = 1;
   if (fields.size() == 6) {
     const std::optional<int> number = whole_number(fields[5]);

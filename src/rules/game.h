@@ -23,7 +23,7 @@ struct Game : State {
 };
 
 // Why a game ended.
-enum class GameEnd { escape, no_legal_move, set_up_refused };
+enum class GameEnd { escape, no_legal_move, set_up_refused, move_number_limit };
 
 // The one way out of a game, thrown where it ends and caught by the main flow, which then asks
 // whether to play another. Whatever was running is abandoned.

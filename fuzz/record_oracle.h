@@ -1,0 +1,67 @@
+#pragma once
+// The exhaustive check of a game record as an oracle for the one-pass check, where the two must
+// agree: the exhaustive one finishes within its budget, and no position of the record can give
+// the side to move more moves than the game's 79-entry list keeps. (With the list full and a
+// promoted piece's kind still open, the one-pass check judges a move by the rules alone.)
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "../tests/record_check_reference.h"
+#include "engine/search_board.h"
+#include "game/saved_game.h"
+#include "rules/position.h"
+
+namespace korvald::fuzzing {
+
+// The moves resuming replays: full moves 1 to N - 1, and White's move N when Black is to move.
+inline std::vector<int> moves_replayed(const SavedGame& saved) {
+  std::vector<int> moves;
+  for (int m = 1; m < saved.move_number; ++m)
+    for (int side = WHITE; side <= BLACK; ++side) moves.push_back(saved.move_history[side][m]);
+  if (saved.side_to_move == BLACK) moves.push_back(saved.move_history[WHITE][saved.move_number]);
+  return moves;
+}
+
+// Replays the squares the pieces stand on (the same whatever the promoted pieces are) and bounds
+// each side's moves with every promoted piece counted as a queen and a knight at once.
+inline bool lists_may_overflow(const std::vector<int>& moves) {
+  State start;
+  set_start_position(start);
+  SearchBoard b;
+  board_from_layer(start, 1, b);
+  std::uint64_t promoted = 0;
+  for (std::size_t i = 0; i <= moves.size(); ++i) {
+    const Side side = i % 2 == 0 ? WHITE : BLACK;
+    CandidateList list;
+    generate_candidates(b, side, list);
+    int bound = list.count;
+    for (int square = 0; square < 64; ++square)
+      if ((promoted >> square & 1) && b.squares[square] * (side == WHITE ? 1 : -1) > 0) bound += 8;
+    if (bound > MOVE_LIST_CAPACITY) return true;
+    if (i == moves.size()) break;
+    const int code = moves[i];
+    bool digits_on_board = code >= 1111 && code <= 8888;
+    for (int digits = code; digits > 0 && digits_on_board; digits /= 10)
+      digits_on_board = digits % 10 >= 1 && digits % 10 <= 8;
+    if (!digits_on_board) break;
+    const int from = square_index(code / 1000, code / 100 % 10);
+    const int to = square_index(code / 10 % 10, code % 10);
+    if (b.squares[from] * (side == WHITE ? 1 : -1) <= 0) break;
+    const bool promotes =
+        (b.squares[from] == PAWN || b.squares[from] == -PAWN) && (code % 10 == 1 || code % 10 == 8);
+    const bool was_promoted = promoted >> from & 1;
+    make_search_move(b, {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
+    promoted &= ~(std::uint64_t{1} << from | std::uint64_t{1} << to);
+    if ((promotes || was_promoted) && b.squares[to] != EMPTY) promoted |= std::uint64_t{1} << to;
+  }
+  return false;
+}
+
+inline std::optional<bool> exhaustive_verdict(const std::vector<int>& moves, std::int64_t budget) {
+  if (lists_may_overflow(moves)) return std::nullopt;
+  return korvald::testing::ExhaustiveRecordCheck::run(moves, budget);
+}
+
+}  // namespace korvald::fuzzing
