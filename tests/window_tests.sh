@@ -70,6 +70,13 @@ stop_game() {
 
 window_width() { xwininfo -id "$window" | sed -n 's/.*Width: *//p'; }
 
+# Waits until the window is the given width (a few seconds at most); a busy machine may take a
+# while to fill the screen.
+await_width() {
+  for _ in $(seq 50); do [ "$(window_width)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+
 # Waits until a file exists (a few seconds at most).
 await_file() {
   for _ in $(seq 50); do [ -e "$1" ] && return 0; sleep 0.1; done
@@ -103,19 +110,19 @@ start_game --mute --record "$work/session.keys" && {
 echo "F9 and Alt+Enter are kept; the command line overrides them for one run"
 start_game && {
   xdotool key F9
-  xdotool key alt+Return; sleep 1
-  [ "$(window_width)" = 1280 ] || fail "Alt+Enter did not fill the screen"
+  xdotool key alt+Return
+  await_width 1280 || fail "Alt+Enter did not fill the screen"
   stop_game
   grep -qx "mute = yes" "$settings" || fail "F9 was not kept: $(cat "$settings")"
   grep -qx "fullscreen = yes" "$settings" || fail "full screen was not kept: $(cat "$settings")"
 }
 start_game && {
-  [ "$(window_width)" = 1280 ] || fail "the kept full screen was not used"
+  await_width 1280 || fail "the kept full screen was not used"
   [ -s "$work/err" ] && fail "a muted game said: $(cat "$work/err")"
   stop_game
 }
 start_game --windowed --scale 2 && {
-  [ "$(window_width)" = 640 ] || fail "--windowed --scale 2 gave a width of $(window_width)"
+  await_width 640 || fail "--windowed --scale 2 gave a width of $(window_width)"
   stop_game
   grep -qx "fullscreen = yes" "$settings" || fail "a one-run option was kept: $(cat "$settings")"
 }
