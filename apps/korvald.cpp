@@ -1,6 +1,5 @@
 // The game: in a window by default, or headless with scripted keys and captures.
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "korvald_version.h"
 #include "platform/data_reader.h"
 #include "platform/headless.h"
+#include "platform/number_format.h"
 #include "platform/png_capture.h"
 #include "platform/sdl_platform.h"
 #include "platform/settings.h"
@@ -85,14 +85,6 @@ void print_help() {
       "(~/.local/share/korvald/).\n");
 }
 
-std::optional<long> parse_number(std::string_view text, long low, long high) {
-  long value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
-
 // Nothing, with a message on stderr, when the command line is wrong.
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
@@ -148,8 +140,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else if (name == "--tones")
       options.tones_path = value;
     else if (name == "--scale" || name == "--seed") {
-      auto number = name == "--scale" ? parse_number(value, 1, MAX_SCALE)
-                                      : parse_number(value, 0, 4294967295L);
+      auto number = name == "--scale" ? whole_number(value, 1, MAX_SCALE)
+                                      : whole_number(value, 0, 4294967295L);
       if (!number) {
         std::fprintf(stderr, "korvald: %s needs a number, not %s\n", known->name,
                      std::string(value).c_str());

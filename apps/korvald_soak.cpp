@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
 #include "platform/headless.h"
+#include "platform/number_format.h"
 #include "rules/attacks.h"
 
 namespace {
@@ -87,27 +87,19 @@ long peak_kb() {
   return usage.ru_maxrss;
 }
 
-std::optional<long> number(std::string_view text, long low, long high) {
-  long value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
-
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view name = argv[i], value = argv[i + 1];
-    std::optional<long> n;
-    if (name == "--games" && (n = number(value, 1, 1'000'000)))
+    std::optional<std::int64_t> n;
+    if (name == "--games" && (n = whole_number(value, 1, 1'000'000)))
       options.games = static_cast<int>(*n);
-    else if (name == "--seed" && (n = number(value, 0, 4'294'967'295L)))
+    else if (name == "--seed" && (n = whole_number(value, 0, 4'294'967'295L)))
       options.seed = static_cast<std::uint32_t>(*n);
-    else if (name == "--max-moves" && (n = number(value, 1, 32767)))
+    else if (name == "--max-moves" && (n = whole_number(value, 1, 32767)))
       options.max_moves = static_cast<int>(*n);
     else if (name == "--levels" && value.size() == 3 && value[1] == '-' &&
-             (n = number(value.substr(0, 1), 0, 9)) && number(value.substr(2), *n, 9)) {
+             (n = whole_number(value.substr(0, 1), 0, 9)) && whole_number(value.substr(2), *n, 9)) {
       options.first_level = static_cast<int>(*n);
       options.last_level = value[2] - '0';
     } else {

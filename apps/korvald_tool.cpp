@@ -18,6 +18,7 @@
 #include "game/saved_game.h"
 #include "korvald_version.h"
 #include "platform/files.h"
+#include "platform/number_format.h"
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
@@ -62,12 +63,11 @@ const std::string* find_option(const Options& options, std::string_view name) {
 int number_option(const Options& options, std::string_view name, int low, int high) {
   const std::string* text = find_option(options, name);
   if (text == nullptr) throw ToolError{"--" + std::string(name) + " is required"};
-  int value = 0;
-  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc() || end != text->data() + text->size() || value < low || value > high)
+  const auto value = whole_number(*text, low, high);
+  if (!value)
     throw ToolError{"--" + std::string(name) + " must be a number from " + std::to_string(low) +
                     " to " + std::to_string(high)};
-  return value;
+  return static_cast<int>(*value);
 }
 
 // Layer 1 holds the start position or the --fen position; the side to move is set.
@@ -81,23 +81,11 @@ void set_up_position(Game& g, const Options& options) {
   }
 }
 
-// The root list on layer 2; false when the side to move has no legal move (the game would end).
-bool list_root_moves(Game& g) {
-  g.ply = 2;
-  g.list_only = 1;
-  try {
-    generate_moves(g);
-  } catch (const GameEnded&) {  // no legal move
-    return false;
-  }
-  return true;
-}
-
 void run_moves(const Options& options) {
   QuietPlatform platform;
   Game g(platform);
   set_up_position(g, options);
-  if (!list_root_moves(g)) return;
+  if (!list_legal_moves(g)) return;
   for (int entry = 1; entry <= g.move_count[2]; ++entry) std::printf("%d\n", g.move_list[2][entry]);
 }
 
@@ -107,7 +95,7 @@ void run_perft(const Options& options) {
   Game g(platform);
   set_up_position(g, options);
   std::int64_t total = 0;
-  if (list_root_moves(g)) {
+  if (list_legal_moves(g)) {
     const int root_moves = g.move_count[2];
     // The root list must outlive the counts below it: keep a copy of the codes.
     Table<i16, MOVE_LIST_CAPACITY> codes = g.move_list[2];

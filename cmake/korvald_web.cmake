@@ -8,12 +8,6 @@ add_compile_options(-fexceptions)
 # The everyday build's optimisation, table bounds checks kept.
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2")
 
-function(korvald_page_layer name folder)
-  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC ${ARGN})
-endfunction()
-
 file(GLOB KORVALD_PAGE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(sdl_.*|png_capture|screenshots)\\.cpp$")
 add_library(korvald_platform STATIC ${KORVALD_PAGE_PLATFORM_SOURCES})
@@ -21,11 +15,11 @@ target_include_directories(korvald_platform PUBLIC src)
 target_compile_options(korvald_platform PRIVATE
   "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web_from_chars.h")
 
-korvald_page_layer(korvald_rules src/rules korvald_platform)
-korvald_page_layer(korvald_display src/display korvald_rules)
-korvald_page_layer(korvald_engine src/engine korvald_display)
-korvald_page_layer(korvald_moves src/moves korvald_display)
-korvald_page_layer(korvald_game src/game korvald_engine korvald_moves)
+korvald_layer(korvald_rules src/rules korvald_platform)
+korvald_layer(korvald_display src/display korvald_rules)
+korvald_layer(korvald_engine src/engine korvald_display)
+korvald_layer(korvald_moves src/moves korvald_display)
+korvald_layer(korvald_game src/game korvald_engine korvald_moves)
 
 set(KORVALD_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/web_page.js)
 set(KORVALD_PAGE_IMPORTS ${CMAKE_SOURCE_DIR}/src/platform/web_imports.js)

@@ -22,13 +22,7 @@ std::vector<int> game_list(const State& position) {
   QuietPlatform platform;
   Game g(platform);
   static_cast<State&>(g) = position;
-  g.ply = 2;
-  g.list_only = 1;
-  try {
-    generate_moves(g);
-  } catch (const GameEnded&) {
-    return {};
-  }
+  if (!list_legal_moves(g)) return {};
   return {&g.move_list[2][1], &g.move_list[2][1] + g.move_count[2]};
 }
 

@@ -10,8 +10,8 @@
 #include "engine/opening_book.h"
 #include "engine/search_board.h"
 #include "fuzz_support.h"
+#include "game/turn_loop.h"
 #include "platform/headless.h"
-#include "rules/attacks.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
@@ -25,13 +25,7 @@ constexpr int ASKS_PER_TURN = 4;  // as the turn asks again after a reply into c
 
 std::vector<int> legal_moves(Game& g, Side side) {
   g.side_to_move = side;
-  g.ply = 2;
-  g.list_only = 1;
-  try {
-    generate_moves(g);
-  } catch (const GameEnded&) {
-    return {};
-  }
+  if (!list_legal_moves(g)) return {};
   return {&g.move_list[2][1], &g.move_list[2][1] + g.move_count[2]};
 }
 
@@ -107,15 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]);
       if (!is_black_candidate(g, reply)) fuzzing::finding("a book reply that Black cannot make");
       // The turn's trial: a reply that leaves Black's king attacked is not played.
-      g.ply = 2;
-      g.from_file[2] = g.from_file[1];
-      g.from_rank[2] = g.from_rank[1];
-      g.to_file[2] = g.to_file[1];
-      g.to_rank[2] = g.to_rank[1];
-      copy_layer_down(g);
-      make_move(g);
-      count_king_attackers(g, BLACK);
-      if (g.attacker_count == 0) {
+      if (!trial_leaves_king_attacked(g, BLACK)) {
         play(g, reply);
         played = true;
       }

@@ -30,13 +30,7 @@ std::vector<int> record_from(fuzzing::Choices& choices) {
   const int length = choices.next() % MAX_HALF_MOVES;
   for (int half = 0; half < length && choices.left(); ++half) {
     g.side_to_move = half % 2 == 0 ? WHITE : BLACK;
-    g.ply = 2;
-    g.list_only = 1;
-    try {
-      generate_moves(g);
-    } catch (const GameEnded&) {
-      break;
-    }
+    if (!list_legal_moves(g)) break;
     const int code = g.move_list[2][1 + choices.below(g.move_count[2])];
     const int to_file = code / 10 % 10, to_rank = code % 10;
     const bool promotes = std::abs(g.board[1][code / 100 % 10][code / 1000]) == PAWN &&

@@ -15,15 +15,6 @@
 
 namespace korvald::fuzzing {
 
-// The moves resuming replays: full moves 1 to N - 1, and White's move N when Black is to move.
-inline std::vector<int> moves_replayed(const SavedGame& saved) {
-  std::vector<int> moves;
-  for (int m = 1; m < saved.move_number; ++m)
-    for (int side = WHITE; side <= BLACK; ++side) moves.push_back(saved.move_history[side][m]);
-  if (saved.side_to_move == BLACK) moves.push_back(saved.move_history[WHITE][saved.move_number]);
-  return moves;
-}
-
 // Replays the squares the pieces stand on (the same whatever the promoted pieces are) and bounds
 // each side's moves with every promoted piece counted as a queen and a knight at once.
 inline bool lists_may_overflow(const std::vector<int>& moves) {

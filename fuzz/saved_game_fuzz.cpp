@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto saved = parse_saved_game(text);
   const bool usable = saved && record_replays_legally(*saved);
   if (saved) {
-    const auto expected = fuzzing::exhaustive_verdict(fuzzing::moves_replayed(*saved), 2000);
+    const auto expected = fuzzing::exhaustive_verdict(replayed_moves(*saved), 2000);
     if (expected && *expected != usable)
       fuzzing::finding("the record check and the exhaustive one differ");
   }

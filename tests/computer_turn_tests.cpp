@@ -273,10 +273,7 @@ TEST(SelfPlay, FortyFullMovesAtLevelZero) {
 
   auto legal_moves = [&g](Side side) {
     g.side_to_move = side;
-    g.ply = 2;
-    g.list_only = 1;
-    generate_moves(g);
-    g.list_only = 0;
+    list_legal_moves(g);
     return std::vector<int>(&g.move_list[2][1], &g.move_list[2][1] + g.move_count[2]);
   };
   auto played_legally = [&g](const std::vector<int>& legal, Side side) {

@@ -309,10 +309,7 @@ class ShippedBook : public ::testing::TestWithParam<const char*> {
  protected:
   std::vector<int> legal_moves(Side side) {
     g().side_to_move = side;
-    g().ply = 2;
-    g().list_only = 1;
-    generate_moves(g());
-    g().list_only = 0;
+    list_legal_moves(g());
     return {&g().move_list[2][1], &g().move_list[2][1] + g().move_count[2]};
   }
 

@@ -40,13 +40,7 @@ class ExhaustiveRecordCheck {
     if (++tried_ > budget_) return false;
     const Side mover = index % 2 == 0 ? WHITE : BLACK;
     scratch_.side_to_move = mover;
-    scratch_.ply = 2;
-    scratch_.list_only = 1;
-    try {
-      generate_moves(scratch_);
-    } catch (const GameEnded&) {
-      return false;  // no legal move at all
-    }
+    if (!list_legal_moves(scratch_)) return false;  // no legal move at all
     bool listed = false;
     for (int n = 1; n <= scratch_.move_count[2]; ++n)
       listed |= scratch_.move_list[2][n] == moves_[index];

@@ -78,13 +78,7 @@ std::vector<int> random_game(std::uint32_t seed, int half_moves, bool shape_shif
   std::vector<int> moves;
   for (int half = 0; half < half_moves; ++half) {
     g.side_to_move = half % 2 == 0 ? WHITE : BLACK;
-    g.ply = 2;
-    g.list_only = 1;
-    try {
-      generate_moves(g);
-    } catch (const GameEnded&) {
-      break;  // mate or stalemate
-    }
+    if (!list_legal_moves(g)) break;  // mate or stalemate
     std::vector<int> pawn_moves, all_moves;
     for (int n = 1; n <= g.move_count[2]; ++n) {
       const int code = g.move_list[2][n];

@@ -21,19 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void take_saved(State& s, const SavedGame& saved) {
-  s.move_number = saved.move_number;
-  s.level_depth = saved.level_depth;
-  s.level_odd = saved.level_odd;
-  s.white_is_computer = saved.white_is_computer;
-  s.monitor_choice = saved.monitor_choice;
-  s.black_is_computer = saved.black_is_computer;
-  s.side_to_move = saved.side_to_move;
-  s.move_history = saved.move_history;
-  s.white_clock = saved.white_clock;
-  s.black_clock = saved.black_clock;
-}
-
 std::string content_of(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -63,7 +50,7 @@ class SavingUnderKill : public ::testing::Test {
     ASSERT_TRUE(long_text);
     const auto long_saved = parse_saved_game(*long_text);
     ASSERT_TRUE(long_saved);
-    take_saved(long_game_, *long_saved);
+    take_saved_items(long_game_, *long_saved);
   }
 
   // Saves the two games in turn until killed.

@@ -233,13 +233,7 @@ inline std::vector<Sample> random_game_positions(int wanted, std::uint32_t seed,
     std::string moves;
     const int length = first_kept + static_cast<int>(random.next() % (longest - first_kept + 1));
     for (int half_move = 1; half_move <= length; ++half_move) {
-      g.ply = 2;
-      g.list_only = 1;
-      try {
-        generate_moves(g);
-      } catch (const GameEnded&) {  // mate or stalemate: this game is over
-        break;
-      }
+      if (!list_legal_moves(g)) break;  // mate or stalemate: this game is over
       const int code = g.move_list[2][1 + static_cast<int>(random.next() % g.move_count[2])];
       moves += std::to_string(code) + ' ';
       g.ply = 1;

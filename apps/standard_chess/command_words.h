@@ -1,12 +1,11 @@
 #pragma once
 // The words of a command line from the driving program, and the numbers among them.
 
-#include <charconv>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/number_format.h"
 
 namespace korvald {
 
@@ -35,17 +34,6 @@ inline std::string join_words(const std::vector<std::string>& words, std::size_t
     text += words[i];
   }
   return text;
-}
-
-// A whole number within [low, high], or nothing.
-inline std::optional<std::int64_t> whole_number(std::string_view text, std::int64_t low,
-                                                std::int64_t high) {
-  std::int64_t value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
-      value > high)
-    return std::nullopt;
-  return value;
 }
 
 }  // namespace korvald

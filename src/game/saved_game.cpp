@@ -85,16 +85,6 @@ bool valid_move_code(int code) {
   return true;
 }
 
-// The moves resuming replays, in order: full moves 1 to N - 1, and White's move N when Black is
-// to move.
-std::vector<int> replayed_moves(const SavedGame& saved) {
-  std::vector<int> moves;
-  for (int m = 1; m < saved.move_number; ++m)
-    for (int side = WHITE; side <= BLACK; ++side) moves.push_back(saved.move_history[side][m]);
-  if (saved.side_to_move == BLACK) moves.push_back(saved.move_history[WHITE][saved.move_number]);
-  return moves;
-}
-
 void show_menu_note(Game& g, const char* note) {
   std::string text = note;
   text.resize(38, ' ');
@@ -141,6 +131,27 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
   return saved;
 }
 
+std::vector<int> replayed_moves(const SavedGame& saved) {
+  std::vector<int> moves;
+  for (int m = 1; m < saved.move_number; ++m)
+    for (int side = WHITE; side <= BLACK; ++side) moves.push_back(saved.move_history[side][m]);
+  if (saved.side_to_move == BLACK) moves.push_back(saved.move_history[WHITE][saved.move_number]);
+  return moves;
+}
+
+void take_saved_items(State& s, const SavedGame& saved) {
+  s.move_number = saved.move_number;
+  s.level_depth = saved.level_depth;
+  s.level_odd = saved.level_odd;
+  s.white_is_computer = saved.white_is_computer;
+  s.monitor_choice = saved.monitor_choice;
+  s.black_is_computer = saved.black_is_computer;
+  s.side_to_move = saved.side_to_move;
+  s.move_history = saved.move_history;
+  s.white_clock = saved.white_clock;
+  s.black_clock = saved.black_clock;
+}
+
 bool record_replays_legally(const SavedGame& saved) {
   return record_moves_legal(replayed_moves(saved));
 }
@@ -157,16 +168,7 @@ bool load_game(Game& g) {
     return false;
   }
   const int n = saved->move_number;
-  g.move_number = saved->move_number;
-  g.level_depth = saved->level_depth;
-  g.level_odd = saved->level_odd;
-  g.white_is_computer = saved->white_is_computer;
-  g.monitor_choice = saved->monitor_choice;
-  g.black_is_computer = saved->black_is_computer;
-  g.side_to_move = saved->side_to_move;
-  g.move_history = saved->move_history;
-  g.white_clock = saved->white_clock;
-  g.black_clock = saved->black_clock;
+  take_saved_items(g, *saved);
 
   g.move_number = static_cast<i16>(n + 1);
   g.book_active = 0;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rules/game.h"
 
@@ -33,6 +34,11 @@ struct SavedGame {
 
 // Reads the file's items and checks each against its range; nothing when anything is amiss.
 std::optional<SavedGame> parse_saved_game(const std::string& text);
+// The moves resuming replays, in order: full moves 1 to N - 1, and White's move N when Black is
+// to move.
+std::vector<int> replayed_moves(const SavedGame& saved);
+// Takes the file's items into the state; the position is rebuilt apart, from the record.
+void take_saved_items(State& s, const SavedGame& saved);
 // True when every recorded move that resuming replays is legal in its turn.
 bool record_replays_legally(const SavedGame& saved);
 // Resumes the saved game: the record replayed and the game ready for the turn loop at

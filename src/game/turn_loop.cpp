@@ -35,20 +35,6 @@ void person_move(Game& g, bool white) {
   } while (g.move_found == 0);
 }
 
-// Makes the chosen move on layer 2 and tells whether it leaves the mover's own king attacked.
-bool trial_leaves_king_attacked(Game& g, Side mover) {
-  g.ply = 2;
-  g.from_file[2] = g.from_file[1];
-  g.from_rank[2] = g.from_rank[1];
-  g.to_file[2] = g.to_file[1];
-  g.to_rank[2] = g.to_rank[1];
-  copy_layer_down(g);
-  make_move(g);
-  count_king_attackers(g, mover);
-  g.ply = 1;
-  return g.attacker_count != 0;
-}
-
 void record_and_play(Game& g, Side mover) {
   if (g.move_number >= 1 && g.move_number <= HISTORY_CAPACITY)
     g.move_history[mover][g.move_number] = static_cast<i16>(
@@ -86,6 +72,19 @@ bool play_until_game_over(Game& g, const State* given_position) {
 }
 
 }  // namespace
+
+bool trial_leaves_king_attacked(Game& g, Side mover) {
+  g.ply = 2;
+  g.from_file[2] = g.from_file[1];
+  g.from_rank[2] = g.from_rank[1];
+  g.to_file[2] = g.to_file[1];
+  g.to_rank[2] = g.to_rank[1];
+  copy_layer_down(g);
+  make_move(g);
+  count_king_attackers(g, mover);
+  g.ply = 1;
+  return g.attacker_count != 0;
+}
 
 void start_up(Game& g) {
   // A fresh graphics screen (there is no function-key line to hide), then every start value.

@@ -19,6 +19,9 @@ void program_start(Game& g, const State* given_position = nullptr);
 void start_up(Game& g);
 void white_turn(Game& g);
 void black_turn(Game& g);
+// Makes the move chosen on layer 1 on layer 2 and tells whether it leaves the mover's own king
+// attacked; such a move is not played, and the turn chooses again.
+bool trial_leaves_king_attacked(Game& g, Side mover);
 // Alternates the turns for ever, beginning with the given side; a game leaves it by GameEnded.
 [[noreturn]] void run_turn_loop(Game& g, Side first);
 // Shows the end prompt and waits for the answer: true for another game ("Y", "y" or "1").

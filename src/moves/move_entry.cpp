@@ -62,9 +62,8 @@ void change_level(Game& g, int key) {
 void prepare_entry(Game& g) {
   g.list_only = 1;
   g.ply = 2;
-  generate_moves(g);
+  generate_moves(g);  // ends the game when there is no legal move
   g.list_only = 0;
-  if (g.move_count[2] == 0) end_game(GameEnd::no_legal_move);
   g.ply = 1;
   count_king_attackers(g, g.side_to_move);
   g.screen().print_at(22, 18, g.attacker_count != 0 ? "CHECK" : "     ");

@@ -1,10 +1,10 @@
 #include "platform/settings.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/files.h"
+#include "platform/number_format.h"
 
 namespace korvald {
 
@@ -27,11 +27,9 @@ std::optional<bool> yes_or_no(std::string_view value) {
 
 std::optional<int> scale_value(std::string_view value) {
   if (value == "auto") return 0;
-  int scale = 0;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
-  if (error != std::errc() || end != value.data() + value.size() || scale < 1 || scale > MAX_SCALE)
-    return std::nullopt;
-  return scale;
+  const auto scale = whole_number(value, 1, MAX_SCALE);
+  if (!scale) return std::nullopt;
+  return static_cast<int>(*scale);
 }
 
 // False when the line names no setting or gives it a value it cannot take.

@@ -1,8 +1,9 @@
 #include "rules/fen.h"
 
-#include <charconv>
+#include <climits>
 #include <vector>
 
+#include "platform/number_format.h"
 #include "rules/attacks.h"
 
 namespace korvald {
@@ -53,13 +54,6 @@ int piece_code(char c) {
     default:
       return EMPTY;
   }
-}
-
-std::optional<int> whole_number(std::string_view text) {
-  int value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
 }
 
 std::string malformed(std::string_view why) { return "malformed FEN: " + std::string(why); }
@@ -166,16 +160,16 @@ std::optional<std::string> load_fen(State& s, std::string_view fen) {
   }
 
   if (fields.size() >= 5) {
-    const std::optional<int> clock = whole_number(fields[4]);
+    const auto clock = whole_number(fields[4], INT_MIN, INT_MAX);
     if (!clock) return malformed("half-move clock must be a number");
     if (*clock < 0) return malformed("half-move clock cannot be negative");
   }
   int move_number = 1;
   if (fields.size() == 6) {
-    const std::optional<int> number = whole_number(fields[5]);
+    const auto number = whole_number(fields[5], INT_MIN, INT_MAX);
     if (!number || *number < 1 || *number > 9999)
       return malformed("full-move number must be 1 to 9999");
-    move_number = *number;
+    move_number = static_cast<int>(*number);
   }
 
   KingSquare white_king, black_king;

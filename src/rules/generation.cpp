@@ -52,6 +52,20 @@ void generate_moves(Game& g, MoveScorer score) {
   if (p == 2 && g.move_count[p] == 0) end_game(GameEnd::no_legal_move);  // mate or stalemate
 }
 
+bool list_legal_moves(Game& g) {
+  g.ply = 2;
+  g.list_only = 1;
+  bool listed = true;
+  try {
+    generate_moves(g);
+  } catch (const GameEnded&) {
+    listed = false;
+  }
+  // The computer's own generations score their moves.
+  g.list_only = 0;
+  return listed;
+}
+
 void try_candidate(Game& g, MoveScorer score) {
   const int p = g.ply;
   g.from_file[p] = g.cand_from_file;

@@ -17,6 +17,9 @@ bool look_at_keyboard(Game& g);
 // any_move_probe is 1 (then it may be left out). Polls the keyboard once, and ends the game when
 // layer 2 is left without a legal move.
 void generate_moves(Game& g, MoveScorer score = nullptr);
+// Lists the legal moves of the side to move on layer 2, unscored; false when the game ends there
+// (no legal move, or Escape in the poll).
+bool list_legal_moves(Game& g);
 // Tries the candidate move on layer ply, keeps it when legal, restores the layer.
 void try_candidate(Game& g, MoveScorer score = nullptr);
 
