@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless/headless.h"
+#include "backends/sdl/sdl_platform.h"
+#include "backends/sdl/settings.h"
 #include "game/turn_loop.h"
 #include "korvald_version.h"
 #include "platform/data_reader.h"
-#include "platform/headless.h"
 #include "platform/number_format.h"
 #include "platform/png_capture.h"
-#include "platform/sdl_platform.h"
-#include "platform/settings.h"
 #include "rules/fen.h"
 
 namespace {

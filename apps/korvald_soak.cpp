@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless/headless.h"
 #include "engine/search_board.h"
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
-#include "platform/headless.h"
 #include "platform/number_format.h"
 #include "rules/attacks.h"
 

@@ -15,11 +15,11 @@
 
 #include "analysis/search_comparison.h"
 #include "analysis/search_report.h"
+#include "backends/headless/quiet_platform.h"
 #include "game/saved_game.h"
 #include "korvald_version.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
-#include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
 #include "rules/perft.h"

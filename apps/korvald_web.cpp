@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless/headless.h"
+#include "backends/web/web_platform.h"
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
-#include "platform/headless.h"
-#include "platform/web_platform.h"
 
 namespace {
 

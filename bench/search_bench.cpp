@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "analysis/search_report.h"
+#include "backends/headless/quiet_platform.h"
 #include "engine/computer_turn.h"
 #include "engine/evaluation.h"
-#include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/move_making.h"
 #include "rules/position.h"

@@ -8,8 +8,9 @@ add_compile_options(-fexceptions)
 # The everyday build's optimisation, table bounds checks kept.
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2")
 
+# The door and its services, without the PNG writer: the page's screenshots save nothing.
 file(GLOB KORVALD_PAGE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(sdl_.*|png_capture|screenshots)\\.cpp$")
+list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(png_capture|screenshots)\\.cpp$")
 add_library(korvald_platform STATIC ${KORVALD_PAGE_PLATFORM_SOURCES})
 target_include_directories(korvald_platform PUBLIC src)
 target_compile_options(korvald_platform PRIVATE
@@ -21,12 +22,17 @@ korvald_layer(korvald_engine src/engine korvald_display)
 korvald_layer(korvald_moves src/moves korvald_display)
 korvald_layer(korvald_game src/game korvald_engine korvald_moves)
 
-set(KORVALD_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/web_page.js)
-set(KORVALD_PAGE_IMPORTS ${CMAKE_SOURCE_DIR}/src/platform/web_imports.js)
+korvald_backend(headless)
+target_compile_options(korvald_backend_headless PRIVATE
+  "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web_from_chars.h")
+korvald_backend(web korvald_backend_headless)
+
+set(KORVALD_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/backends/web/web_page.js)
+set(KORVALD_PAGE_IMPORTS ${CMAKE_SOURCE_DIR}/src/backends/web/web_imports.js)
 file(GLOB KORVALD_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/KORVALD.*)
 
 add_executable(korvald_page apps/korvald_web.cpp)
-target_link_libraries(korvald_page PRIVATE korvald_game)
+target_link_libraries(korvald_page PRIVATE korvald_game korvald_backend_web)
 set_target_properties(korvald_page PROPERTIES
   OUTPUT_NAME korvald
   RUNTIME_OUTPUT_DIRECTORY ${KORVALD_PAGE_DIR}
@@ -50,4 +56,4 @@ foreach(data_file ${KORVALD_DATA})
   target_link_options(korvald_page PRIVATE "SHELL:--embed-file ${data_file}@/data/${data_name}")
 endforeach()
 
-configure_file(src/platform/web_page.html ${KORVALD_PAGE_DIR}/index.html COPYONLY)
+configure_file(src/backends/web/web_page.html ${KORVALD_PAGE_DIR}/index.html COPYONLY)

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "analysis/search_comparison.h"
+#include "backends/headless/quiet_platform.h"
 #include "engine/search_board.h"
 #include "fuzz_support.h"
-#include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
 #include "rules/position.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "engine/opening_book.h"
 #include "engine/search_board.h"
 #include "fuzz_support.h"
 #include "game/turn_loop.h"
-#include "platform/headless.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"

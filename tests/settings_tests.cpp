@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "platform/settings.h"
+#include "backends/sdl/settings.h"
 #include "test_support.h"
 
 namespace korvald {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/engine/engine_platform.h"
 #include "engine/computer_turn.h"
-#include "platform/engine_platform.h"
 #include "rules/generation.h"
 #include "standard_chess/chess_position.h"
 #include "standard_chess/pgn.h"

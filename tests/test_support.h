@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "engine/random_draws.h"
 #include "engine/search_board.h"
-#include "platform/headless.h"
 #include "rules/fen.h"
 #include "rules/game.h"
 #include "rules/generation.h"

@@ -3,8 +3,8 @@
 # headers anywhere else in the game.
 set -e
 cd "$(dirname "$0")/.."
-hits=$(grep -rnE '#include *<(SDL|chrono|fstream|random|ctime|time\.h)|#include *"platform/(sdl|headless)' \
-  src --include='*.h' --include='*.cpp' | grep -v '^src/platform/' || true)
+hits=$(grep -rnE '#include *<(SDL|chrono|fstream|random|ctime|time\.h)|#include *"backends/' \
+  src --include='*.h' --include='*.cpp' | grep -vE '^src/(platform|backends)/' || true)
 if [ -n "$hits" ]; then
   echo "These files reach the outside world around the platform layer:" >&2
   echo "$hits" >&2

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "backends/engine/engine_platform.h"
 #include "engine/bounds_table.h"
-#include "platform/engine_platform.h"
 #include "standard_chess/chess_position.h"
 
 namespace korvald {

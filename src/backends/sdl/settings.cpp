@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "backends/sdl/settings.h"
 
 #include <cstdio>
 #include <cstdlib>

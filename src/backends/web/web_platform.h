@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 
 namespace korvald {

@@ -1,4 +1,4 @@
-#include "platform/picture_geometry.h"
+#include "backends/sdl/picture_geometry.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "backends/sdl/settings.h"
 #include "platform/platform.h"
-#include "platform/settings.h"
 
 namespace korvald {
 

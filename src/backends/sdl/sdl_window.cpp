@@ -1,4 +1,4 @@
-#include "platform/sdl_window.h"
+#include "backends/sdl/sdl_window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_geometry.h"
+#include "backends/sdl/picture_geometry.h"
 #include "platform/picture_scaler.h"
 #include "platform/png_capture.h"
 

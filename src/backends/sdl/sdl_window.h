@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "backends/sdl/settings.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
 
 namespace korvald {
 

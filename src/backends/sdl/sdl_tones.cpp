@@ -1,4 +1,4 @@
-#include "platform/sdl_tones.h"
+#include "backends/sdl/sdl_tones.h"
 
 namespace korvald {
 

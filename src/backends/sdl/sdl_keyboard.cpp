@@ -1,4 +1,4 @@
-#include "platform/sdl_keyboard.h"
+#include "backends/sdl/sdl_keyboard.h"
 
 #include "platform/platform.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_platform.h"
+#include "backends/sdl/sdl_platform.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/headless.h"
+#include "backends/headless/headless.h"
+#include "backends/sdl/sdl_keyboard.h"
+#include "backends/sdl/sdl_tones.h"
+#include "backends/sdl/sdl_window.h"
+#include "backends/sdl/typed_text.h"
 #include "platform/picture_scaler.h"
 #include "platform/screenshots.h"
-#include "platform/sdl_keyboard.h"
-#include "platform/sdl_tones.h"
-#include "platform/sdl_window.h"
-#include "platform/typed_text.h"
 
 namespace korvald {
 

@@ -1,4 +1,4 @@
-#include "platform/engine_platform.h"
+#include "backends/engine/engine_platform.h"
 
 #include <chrono>
 #include <random>
