@@ -22,17 +22,16 @@ korvald_layer(korvald_engine src/engine korvald_display)
 korvald_layer(korvald_moves src/moves korvald_display)
 korvald_layer(korvald_game src/game korvald_engine korvald_moves)
 
+# The page's own backend, and the headless one that plays a key script on the page.
+korvald_backend(web)
 korvald_backend(headless)
-target_compile_options(korvald_backend_headless PRIVATE
-  "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web_from_chars.h")
-korvald_backend(web korvald_backend_headless)
 
 set(KORVALD_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/backends/web/web_page.js)
 set(KORVALD_PAGE_IMPORTS ${CMAKE_SOURCE_DIR}/src/backends/web/web_imports.js)
 file(GLOB KORVALD_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/KORVALD.*)
 
 add_executable(korvald_page apps/korvald_web.cpp)
-target_link_libraries(korvald_page PRIVATE korvald_game korvald_backend_web)
+target_link_libraries(korvald_page PRIVATE korvald_game korvald_backend_web korvald_backend_headless)
 set_target_properties(korvald_page PROPERTIES
   OUTPUT_NAME korvald
   RUNTIME_OUTPUT_DIRECTORY ${KORVALD_PAGE_DIR}

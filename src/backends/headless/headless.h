@@ -3,38 +3,13 @@
 // the same keys and seed is the same, bit for bit.
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "platform/key_script.h"
 #include "platform/platform.h"
 
 namespace korvald {
-
-struct ScriptedKey {
-  int code = 0;
-  std::int64_t wait_us = 0;  // after the previous key was taken (after the start for the first)
-};
-
-struct KeyScript {
-  std::vector<ScriptedKey> keys;
-  std::int64_t final_wait_us = 0;  // after the last key, before the program is closed
-};
-
-// Not a key of the game: the player's screenshot key (F12), answered by the platform itself.
-constexpr int SCREENSHOT_KEY = -2;
-
-// Each character is one key; "{esc}", "{enter}", "{tab}", "{backspace}", "{brace}" (for "{"),
-// "{none}" (a key that types no character) and "{f12}" name keys; "{wait S}" delays the next key
-// (or the end) by S virtual seconds, at most a million, and ten million in all. Nothing when the
-// script is malformed.
-std::optional<KeyScript> parse_key_script(std::string_view text);
-
-// One key as the script writes it.
-std::string key_script_text(int code);
-// A delay as the script writes it, to the microsecond; empty for none.
-std::string wait_script_text(std::int64_t wait_us);
 
 struct ToneRecord {
   std::int64_t start_ms;
@@ -45,13 +20,6 @@ struct ToneRecord {
 
 class HeadlessPlatform : public Platform {
  public:
-  // Virtual time advances by this much at every keyboard poll.
-  static constexpr std::int64_t POLL_STEP_US = 1000;
-  // A person idle for a minute is looked at once a second while the game waits for a key, so a
-  // long wait costs few polls.
-  static constexpr std::int64_t IDLE_AFTER_US = 60'000'000;
-  static constexpr std::int64_t IDLE_POLL_STEP_US = 1'000'000;
-
   HeadlessPlatform(Files files, std::uint32_t seed, KeyScript script);
 
   int poll_key() override;

@@ -14,11 +14,11 @@
 #include <string>
 #include <thread>
 
-#include "backends/headless/headless.h"
 #include "backends/sdl/sdl_keyboard.h"
 #include "backends/sdl/sdl_tones.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/typed_text.h"
+#include "platform/key_script.h"
 #include "platform/picture_scaler.h"
 #include "platform/screenshots.h"
 
@@ -33,8 +33,6 @@ constexpr std::int64_t FRAME_INTERVAL_US = 16'667;
 constexpr std::int64_t LONGEST_REST_US = 1'000'000;
 constexpr std::int64_t NOTICE_SHOWN_US = 2'500'000;
 constexpr std::int64_t SOUND_REST_AFTER_US = 250'000;
-// A waiting game polls once per millisecond of waiting, as a replay does.
-constexpr std::int64_t POLL_PACE_US = HeadlessPlatform::POLL_STEP_US;
 
 // Runs `work` with standard error sent nowhere: the display and sound libraries report there
 // every device they try in vain, where the player needs one line of ours instead.
@@ -198,7 +196,7 @@ class SdlPlatform final : public Platform {
   }
 
   int poll_key() override {
-    pace_us_ += POLL_PACE_US;
+    pace_us_ += POLL_STEP_US;  // a key script's pace, so that a recording replays in step
     if (closed_) end_session();
     // The computer's search polls about a million times a second; even a clock read is too
     // dear for every one of them.
@@ -215,8 +213,8 @@ class SdlPlatform final : public Platform {
   // been idle for a minute), so the random draws and the timing follow the player as in a
   // replay, at no cost while nothing happens.
   int poll_key_waiting() override {
-    const bool idle = pace_us_ - last_taken_pace_us_ >= HeadlessPlatform::IDLE_AFTER_US;
-    pace_us_ += idle ? HeadlessPlatform::IDLE_POLL_STEP_US : POLL_PACE_US;
+    const bool idle = pace_us_ - last_taken_pace_us_ >= IDLE_AFTER_US;
+    pace_us_ += idle ? IDLE_POLL_STEP_US : POLL_STEP_US;
     if (closed_) end_session();
     if (pace_us_ < caught_up_us_) return take_key();
     open_sound_once();

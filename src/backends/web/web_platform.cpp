@@ -33,50 +33,9 @@ constexpr double SLICE_MS = 10.0;
 // Waits are cut into pieces no longer than a frame, so the screen keeps up while the game waits.
 constexpr std::int64_t FRAME_US = 16'667;
 
+constexpr std::size_t PAGE_PIXELS = Screen::WIDTH * Screen::HEIGHT;
+
 double page_now_ms() { return emscripten_get_now(); }
-
-// The screen as the page shows it, refreshed only when it changed.
-class PageView {
- public:
-  void present_if_changed(const Screen& screen) {
-    if (shown_ && screen.revision() == shown_revision_) return;
-    present(screen);
-  }
-
-  void present(const Screen& screen) {
-    const std::uint8_t* source = screen.pixel_data();
-    for (std::size_t i = 0; i < PIXELS; ++i) {
-      const Rgb& colour = PALETTE[source[i] & 3];
-      rgba_[4 * i] = colour.r;
-      rgba_[4 * i + 1] = colour.g;
-      rgba_[4 * i + 2] = colour.b;
-      rgba_[4 * i + 3] = 0xFF;
-    }
-    text_ = screen.text_capture();
-    korvald_page_present(rgba_.data(), text_.c_str());
-    shown_ = true;
-    shown_revision_ = screen.revision();
-  }
-
-  // Hands the page to the browser when the current slice of work has run its time.
-  void yield_if_due(const Screen& screen) {
-    if (page_now_ms() - slice_start_ms_ < SLICE_MS) return;
-    present_if_changed(screen);
-    korvald_page_yield();
-    slice_started();
-  }
-
-  // After any wait the game has a fresh slice.
-  void slice_started() { slice_start_ms_ = page_now_ms(); }
-
- private:
-  static constexpr std::size_t PIXELS = Screen::WIDTH * Screen::HEIGHT;
-  std::vector<std::uint8_t> rgba_ = std::vector<std::uint8_t>(4 * PIXELS);
-  std::string text_;
-  bool shown_ = false;
-  std::uint64_t shown_revision_ = 0;
-  double slice_start_ms_ = page_now_ms();
-};
 
 // The keys typed but not yet taken. The page writes into it between slices; like the old
 // keyboard buffer it holds a handful, and keys typed into a full buffer are lost.
@@ -159,41 +118,42 @@ class WebPlatform final : public Platform {
   std::int64_t tone_end_us_ = 0;
 };
 
-// The headless backend, with the page given back to the browser between slices of its work.
-class ScriptedWebPlatform final : public HeadlessPlatform {
- public:
-  ScriptedWebPlatform(std::uint32_t seed, KeyScript script)
-      : HeadlessPlatform(Files(PAGE_DATA_DIR, PAGE_SCRIPT_SAVE_DIR), seed, std::move(script)) {}
-
-  int poll_key() override {
-    pace();
-    return HeadlessPlatform::poll_key();
-  }
-  void busy() override { pace(); }
-  void sound(int frequency_hz, int duration_ticks) override {
-    pace();
-    HeadlessPlatform::sound(frequency_hz, duration_ticks);
-  }
-  void pause_us(std::int64_t duration_us) override {
-    pace();
-    HeadlessPlatform::pause_us(duration_us);
-  }
-
- private:
-  void pace() { view_.yield_if_due(screen()); }
-
-  PageView view_;
-};
-
 }  // namespace
 
 std::unique_ptr<Platform> make_web_platform(std::uint32_t seed) {
   return std::make_unique<WebPlatform>(seed);
 }
 
-std::unique_ptr<Platform> make_scripted_web_platform(std::uint32_t seed, KeyScript script) {
-  return std::make_unique<ScriptedWebPlatform>(seed, std::move(script));
+PageView::PageView() : rgba_(4 * PAGE_PIXELS), slice_start_ms_(page_now_ms()) {}
+
+void PageView::present_if_changed(const Screen& screen) {
+  if (shown_ && screen.revision() == shown_revision_) return;
+  present(screen);
 }
+
+void PageView::present(const Screen& screen) {
+  const std::uint8_t* source = screen.pixel_data();
+  for (std::size_t i = 0; i < PAGE_PIXELS; ++i) {
+    const Rgb& colour = PALETTE[source[i] & 3];
+    rgba_[4 * i] = colour.r;
+    rgba_[4 * i + 1] = colour.g;
+    rgba_[4 * i + 2] = colour.b;
+    rgba_[4 * i + 3] = 0xFF;
+  }
+  text_ = screen.text_capture();
+  korvald_page_present(rgba_.data(), text_.c_str());
+  shown_ = true;
+  shown_revision_ = screen.revision();
+}
+
+void PageView::yield_if_due(const Screen& screen) {
+  if (page_now_ms() - slice_start_ms_ < SLICE_MS) return;
+  present_if_changed(screen);
+  korvald_page_yield();
+  slice_started();
+}
+
+void PageView::slice_started() { slice_start_ms_ = page_now_ms(); }
 
 void end_on_page(Platform& platform, const char* message) {
   PageView().present(platform.screen());

@@ -8,8 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "backends/headless/headless.h"
 #include "platform/platform.h"
 
 namespace korvald {
@@ -24,10 +25,27 @@ constexpr const char* PAGE_SCRIPT_SAVE_DIR = "/script-saved";
 // The game as a person plays it, in real time.
 std::unique_ptr<Platform> make_web_platform(std::uint32_t seed);
 
-// The game played from a key script in the headless backend's virtual time (one millisecond per
-// keyboard poll, tones and pauses as long as they say), shown on the page as it goes. The same
-// keys and seed make the same pictures as a headless run; the player's keys are not used.
-std::unique_ptr<Platform> make_scripted_web_platform(std::uint32_t seed, KeyScript script);
+// The screen as the page shows it, and the page handed back to the browser once a slice of work
+// has run its time. A platform that runs on the page's thread in a time of its own (a key script
+// played in virtual time) keeps one and lets it pace the work.
+class PageView {
+ public:
+  PageView();
+
+  void present_if_changed(const Screen& screen);
+  void present(const Screen& screen);
+  // Hands the page to the browser when the current slice of work has run its time.
+  void yield_if_due(const Screen& screen);
+  // After any wait the game has a fresh slice.
+  void slice_started();
+
+ private:
+  std::vector<std::uint8_t> rgba_;
+  std::string text_;
+  bool shown_ = false;
+  std::uint64_t shown_revision_ = 0;
+  double slice_start_ms_;
+};
 
 // Shows the final screen and tells the page that the game has ended, with a line for the player.
 void end_on_page(Platform& platform, const char* message);
