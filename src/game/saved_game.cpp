@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "game/game_record.h"
 #include "game/record_check.h"
-#include "game/turn_loop.h"
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "rules/clocks.h"
