@@ -1,7 +1,6 @@
 #include "game/title_menu.h"
 
 #include "engine/opening_book.h"
-#include "game/position_setup.h"
 #include "game/saved_game.h"
 #include "game/text_screens.h"
 

@@ -29,7 +29,6 @@ class EnginePlatform : public Platform {
   void arm(std::int64_t deadline_us);
   // From any thread: the thinking in hand is to end at its next look at the keyboard.
   void request_stop() { stop_.store(true); }
-  bool stop_requested() const { return stop_.load(); }
 
  protected:
   std::int64_t now_us() override { return monotonic_us(); }
