@@ -2,6 +2,7 @@
 
 #include "platform/number_format.h"
 #include "rules/position.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 
@@ -10,7 +11,7 @@ void replay_record(Game& g) {
   g.book_active = 0;
   new_game_board(g);
   g.move_number = static_cast<i16>(n - 1);
-  g.screen().print_at(18, 35, number_text(g.move_number));
+  g.screen().print_at(MOVE_NUMBER_CELL, number_text(g.move_number));
   g.ply = 1;
   for (int m = 1; m <= n - 2; ++m) {
     for (int side = WHITE; side <= BLACK; ++side) {

@@ -8,6 +8,7 @@
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "rules/clocks.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 namespace {
@@ -42,12 +43,7 @@ std::string saved_game_text(const State& s) {
 
 namespace {
 
-// Below the board, where nothing else is ever printed.
-constexpr int SAVE_NOTE_ROW = 24, SAVE_NOTE_COLUMN = 2;
-
-void show_save_note(Game& g, const char* note) {
-  g.screen().print_at(SAVE_NOTE_ROW, SAVE_NOTE_COLUMN, note);
-}
+void show_save_note(Game& g, const char* note) { g.screen().print_at(SAVE_NOTE_CELL, note); }
 
 }  // namespace
 
@@ -67,8 +63,8 @@ void save_game(Game& g) {
 void erase_save_note(Game& g) {
   Screen& screen = g.screen();
   for (int column = 1; column <= Screen::COLUMNS; ++column) {
-    if (screen.text_at(SAVE_NOTE_ROW, column) != ' ') {
-      screen.print_at(SAVE_NOTE_ROW, 1, std::string(Screen::COLUMNS, ' '));
+    if (screen.text_at(SAVE_NOTE_CELL.row, column) != ' ') {
+      screen.print_at(SAVE_NOTE_CELL.row, 1, std::string(Screen::COLUMNS, ' '));
       return;
     }
   }
@@ -88,7 +84,7 @@ bool valid_move_code(int code) {
 void show_menu_note(Game& g, const char* note) {
   std::string text = note;
   text.resize(38, ' ');
-  g.screen().print_at(22, 2, text);
+  g.screen().print_at(MENU_NOTE_CELL, text);
 }
 
 }  // namespace
