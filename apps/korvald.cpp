@@ -1,6 +1,7 @@
 // The game: in a window by default, or headless with scripted keys and captures.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "backends/headless/headless.h"
 #include "backends/sdl/sdl_platform.h"
 #include "backends/sdl/settings.h"
+#include "game/companion.h"
 #include "game/turn_loop.h"
 #include "korvald_version.h"
 #include "platform/data_reader.h"
@@ -25,7 +27,7 @@ using namespace korvald;
 struct Options {
   bool headless = false;
   std::string keys;
-  std::string screenshot_path, text_path, tones_path;
+  std::string screenshot_path, text_path, tones_path, companion_path;
   std::uint32_t seed = std::mt19937::default_seed;
   SettingsOverride settings;
   std::string record_path;
@@ -65,6 +67,9 @@ constexpr OptionEntry OPTIONS[] = {
     {"--screenshot", "FILE.png", "headless: write the final screen as a PNG"},
     {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
     {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
+    {"--companion", "FILE.txt",
+     "headless: write the text of the panel beside the screen (F1 in the window):\n"
+     "                             the keys that work, the moves, the clocks, the last event"},
 };
 
 void print_help() {
@@ -76,6 +81,7 @@ void print_help() {
   }
   std::printf(
       "\nKeys of the window (the game never sees them):\n"
+      "  F1                         show or hide the panel of keys and moves beside the screen\n"
       "  F12                        save a screenshot in your pictures folder\n"
       "  F9                         sound off or on\n"
       "  Alt+Enter                  full screen or window\n"
@@ -139,6 +145,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.text_path = value;
     else if (name == "--tones")
       options.tones_path = value;
+    else if (name == "--companion")
+      options.companion_path = value;
     else if (name == "--scale" || name == "--seed") {
       auto number = name == "--scale" ? whole_number(value, 1, MAX_SCALE)
                                       : whole_number(value, 0, 4294967295L);
@@ -154,7 +162,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     }
   }
   const bool capture = !options.keys.empty() || !options.screenshot_path.empty() ||
-                       !options.text_path.empty() || !options.tones_path.empty();
+                       !options.text_path.empty() || !options.tones_path.empty() ||
+                       !options.companion_path.empty();
   if (capture && !options.headless) {
     std::fprintf(stderr, "korvald: --keys and the captures need --headless\n");
     return std::nullopt;
@@ -166,11 +175,15 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
+// A file cut short is worse than none: it is removed (a device such as /dev/full is not).
 bool write_text_file(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
   out << content;
   out.close();  // a full disk may only show when the last buffer is written
-  return !out.fail();
+  if (!out.fail()) return true;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+  return false;
 }
 
 bool write_captures(const Options& options, HeadlessPlatform& headless) {
@@ -179,6 +192,8 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
   if (!options.text_path.empty())
     ok &= write_text_file(options.text_path, headless.screen().text_capture());
   if (!options.tones_path.empty()) ok &= write_text_file(options.tones_path, headless.tone_log());
+  if (!options.companion_path.empty())
+    ok &= write_text_file(options.companion_path, panel_text(headless.companion(), WINDOW_KEYS));
   if (!ok) std::fprintf(stderr, "korvald: could not write a capture file\n");
   return ok;
 }
@@ -224,6 +239,7 @@ int main(int argc, char** argv) {
   }
 
   Game game(*platform);
+  const Companion companion(game);
   int status = 0;
   try {
     program_start(game, options->fen_position ? &*options->fen_position : nullptr);

@@ -12,6 +12,7 @@
 
 #include "backends/headless/headless.h"
 #include "backends/web/web_platform.h"
+#include "game/companion.h"
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
 #include "platform/key_script.h"
@@ -41,6 +42,10 @@ class ScriptedPagePlatform final : public HeadlessPlatform {
   void pause_us(std::int64_t duration_us) override {
     pace();
     HeadlessPlatform::pause_us(duration_us);
+  }
+  void show_companion(const CompanionText& text) override {
+    HeadlessPlatform::show_companion(text);
+    view_.show_companion(text);
   }
 
  private:
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
       scripted ? std::make_unique<ScriptedPagePlatform>(settings->seed, *settings->script)
                : make_web_platform(settings->seed);
   Game game(*platform);
+  const Companion companion(game);
   const char* farewell = scripted ? "The key script has been played."
                                   : "The game has ended. Reload the page to play again.";
   int status = 0;

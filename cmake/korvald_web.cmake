@@ -28,6 +28,7 @@ korvald_backend(headless)
 
 set(KORVALD_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/backends/web/web_page.js)
 set(KORVALD_PAGE_IMPORTS ${CMAKE_SOURCE_DIR}/src/backends/web/web_imports.js)
+set(KORVALD_PAGE_COMPANION ${CMAKE_SOURCE_DIR}/src/backends/web/web_companion.js)
 file(GLOB KORVALD_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/KORVALD.*)
 
 add_executable(korvald_page apps/korvald_web.cpp)
@@ -35,7 +36,7 @@ target_link_libraries(korvald_page PRIVATE korvald_game korvald_backend_web korv
 set_target_properties(korvald_page PROPERTIES
   OUTPUT_NAME korvald
   RUNTIME_OUTPUT_DIRECTORY ${KORVALD_PAGE_DIR}
-  LINK_DEPENDS "${KORVALD_PAGE_SCRIPT};${KORVALD_PAGE_IMPORTS};${KORVALD_DATA}")
+  LINK_DEPENDS "${KORVALD_PAGE_SCRIPT};${KORVALD_PAGE_IMPORTS};${KORVALD_PAGE_COMPANION};${KORVALD_DATA}")
 target_link_options(korvald_page PRIVATE
   -fexceptions
   -sENVIRONMENT=web
@@ -48,7 +49,8 @@ target_link_options(korvald_page PRIVATE
   "-sASYNCIFY_IMPORTS=[\"korvald_page_yield\",\"korvald_page_wait\"]"
   -sASYNCIFY_STACK_SIZE=65536
   --js-library ${KORVALD_PAGE_IMPORTS}
-  --pre-js ${KORVALD_PAGE_SCRIPT})
+  --pre-js ${KORVALD_PAGE_SCRIPT}
+  --pre-js ${KORVALD_PAGE_COMPANION})
 # The data files, built into the page where its backend reads them (PAGE_DATA_DIR).
 foreach(data_file ${KORVALD_DATA})
   get_filename_component(data_name ${data_file} NAME)

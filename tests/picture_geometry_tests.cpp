@@ -70,6 +70,68 @@ TEST(ScaleForDesktop, LeavesRoomForTheWindowFrame) {
   for (const Case& c : {Case{1920, 1040, 4}, Case{1920, 1007, 3}, Case{1366, 740, 2},
                         Case{3840, 2100, 8}, Case{320, 240, 1}, Case{100, 100, 1}})
     EXPECT_EQ(scale_for_desktop(c.width, c.height), c.scale) << c.width << "x" << c.height;
+  // With the panel the window is wider by it at the same scale.
+  EXPECT_EQ(scale_for_desktop(1920, 1040, true), 3);
+  EXPECT_EQ(scale_for_desktop(1366, 740, true), 2);
+  EXPECT_EQ(scale_for_desktop(500, 300, true), 1);
+}
+
+struct LayoutCase {
+  int output_width, output_height;
+  WindowLayout expected;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << c.output_width << "x" << c.output_height;
+}
+
+class FitWindowWithPanel : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(FitWindowWithPanel, PlacesThePanelBesideThePicture) {
+  const LayoutCase& c = GetParam();
+  EXPECT_EQ(fit_window(c.output_width, c.output_height, true), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FitWindowWithPanel,
+    testing::Values(
+        // The window F1 widened at scale 2: the panel as large as the picture's own pixels.
+        LayoutCase{1152, 480, {{0, 0, 640, 480}, {640, 0, 512, 480}, 2}},
+        LayoutCase{2880, 1200, {{0, 0, 1600, 1200}, {1600, 0, 1280, 1200}, 5}},
+        // Full screen: the picture keeps its scale 4, the panel goes into the margin at half.
+        LayoutCase{1920, 1080, {{64, 60, 1280, 960}, {1344, 60, 512, 960}, 2}},
+        // A window of the picture's size: both shrink to scale 1.
+        LayoutCase{640, 480, {{32, 120, 320, 240}, {352, 120, 256, 240}, 1}},
+        // No room even at scale 1: the picture alone, as without the panel.
+        LayoutCase{500, 400, {{90, 80, 320, 240}, {}, 0}},
+        LayoutCase{300, 300, {{0, 37, 300, 225}, {}, 0}}));
+
+TEST(FitWindowWithPanel, NeverCoversOrCutsThePicture) {
+  for (int width = 1; width <= 3000; width += 13) {
+    for (int height = 1; height <= 1400; height += 17) {
+      SCOPED_TRACE(testing::Message() << width << "x" << height);
+      const WindowLayout layout = fit_window(width, height, true);
+      const PictureRect& p = layout.picture;
+      if (layout.text_scale == 0) {
+        ASSERT_EQ(layout.panel, PictureRect{});
+        ASSERT_EQ(p, fit_picture(width, height));
+        continue;
+      }
+      ASSERT_EQ(p.width % PICTURE_WIDTH, 0);
+      ASSERT_EQ(layout.panel.x, p.x + p.width);  // beside it, touching, not over it
+      ASSERT_EQ(layout.panel.y, p.y);
+      ASSERT_EQ(layout.panel.height, p.height);
+      ASSERT_EQ(layout.panel.width, layout.text_scale * PANEL_WIDTH);
+      ASSERT_GE(p.x, 0);
+      ASSERT_GE(p.y, 0);
+      ASSERT_LE(layout.panel.x + layout.panel.width, width);
+      ASSERT_LE(p.y + p.height, height);
+      // The panel's text is never smaller than half the picture's pixels.
+      ASSERT_GE(2 * layout.text_scale, p.width / PICTURE_WIDTH);
+    }
+  }
+  // Hidden, the window is as it always was.
+  EXPECT_EQ(fit_window(1920, 1080, false), (WindowLayout{fit_picture(1920, 1080), {}, 0}));
 }
 
 TEST(PrescaleFor, ReachesThePictureWithTheSmallestWholeFactors) {

@@ -14,6 +14,7 @@ TEST(Settings, EverySettingSurvivesTheFile) {
       {3, true, true, Renderer::accelerated},
       {MAX_SCALE, false, true, Renderer::software},
       {1, true, false, Renderer::software},
+      {2, false, false, Renderer::software, true},
   };
   for (const Settings& settings : cases) {
     const ParsedSettings parsed = parse_settings(settings_text(settings));

@@ -9,8 +9,8 @@
 
 #include "backends/engine/engine_platform.h"
 #include "engine/computer_turn.h"
+#include "game/chess_position.h"
 #include "rules/generation.h"
-#include "standard_chess/chess_position.h"
 #include "standard_chess/pgn.h"
 #include "standard_chess/thinking.h"
 #include "standard_chess/time_budget.h"

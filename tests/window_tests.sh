@@ -1,21 +1,24 @@
 #!/bin/sh
 # The game in a real window on a virtual X display (Xvfb), typed at with xdotool: a recorded
-# session replays headless to the same screen, F12 saves it, the window's settings stay, and a
-# missing sound device costs one line. Skips (status 77) where Xvfb or xdotool is missing.
+# session replays headless to the same screen, F12 saves it, the window's settings stay, a
+# missing sound device costs one line, and the panel beside the picture (F1) leaves the picture
+# as the game drew it. Skips (status 77) where Xvfb, xdotool, xwd or python3 is missing.
 #
 #   tests/window_tests.sh path/to/korvald
 set -u
 game=$1
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo xwd python3; do
   command -v $tool >/dev/null || { echo "SKIP: needs $tool (sh tools/install-deps.sh test)"; exit 77; }
 done
 
 work=$(mktemp -d)
 xvfb_pid=""
+wide_xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$wide_xvfb_pid" ] && kill "$wide_xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -50,7 +53,7 @@ start_game() {
   game_pid=$!
   window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --name '^KORVALD Chess$' 2>/dev/null | head -1)
+    window=$(xdotool search --name '^KORVALD Chess' 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -142,6 +145,51 @@ SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device start_game && {
   [ "$(wc -l <"$work/err")" = 1 ] && grep -q "runs silent" "$work/err" ||
     fail "expected one line about the sound, got: $(cat "$work/err")"
 }
+
+echo "F1 shows the panel beside the picture and is kept; the picture stays as the game drew it"
+# At scale 5 every screen pixel is a whole block of 5 by 6, so the window's picture is exactly
+# the F12 picture of a headless replay. The picture and the panel need a wide screen of their own.
+Xvfb -displayfd 4 -noreset -screen 0 3000x1300x24 -nolisten tcp 4>"$work/wide-display" >"$work/wide-xvfb.log" 2>&1 &
+wide_xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/wide-display" ] && break; sleep 0.05; done
+wide_display=$(head -n 1 "$work/wide-display")
+[ -n "$wide_display" ] || fail "the wide Xvfb did not start: $(cat "$work/wide-xvfb.log")"
+for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$wide_display ] && break; sleep 0.05; done
+narrow_display=$DISPLAY
+export DISPLAY=:$wide_display
+rm -f "$settings" "$XDG_PICTURES_DIR"/*
+start_game --mute --scale 5 --record "$work/panel.keys" && {
+  xdotool getwindowname "$window" | grep -q F1 || fail "the title does not name F1: $(xdotool getwindowname "$window")"
+  window_width | grep -qx 1600 || fail "the panel was shown before F1: width $(window_width)"
+  xdotool key F1
+  await_width 2880 || fail "F1 did not widen the window for the panel: width $(window_width)"
+  xdotool key 1; sleep 0.5
+  xdotool key 1; sleep 0.5
+  xdotool key 0; sleep 5
+  xdotool type --delay 150 e2e4; sleep 2
+  xdotool type --delay 150 e1e3; sleep 1  # refused, which the panel tells
+  xdotool type --delay 150 g1f3; sleep 2
+  xdotool key Escape; sleep 1.5
+  xwd -id "$window" -silent >"$work/panel-window.xwd" || fail "xwd could not read the window"
+  stop_game
+  grep -qx "panel = yes" "$settings" || fail "F1 was not kept: $(cat "$settings")"
+  "$game" --headless --keys "$(cat "$work/panel.keys"){f12}" >/dev/null ||
+    fail "the recording did not replay: $(cat "$work/panel.keys")"
+  compare="python3 $(dirname "$0")/window_picture.py $work/panel-window.xwd"
+  difference=$($compare 0 0 "$XDG_PICTURES_DIR"/korvald-*.png) ||
+    fail "the picture beside the panel differs from the replay's ($difference); keys: $(cat "$work/panel.keys")"
+  $compare 1600 0 1280 1200 --lit >/dev/null || fail "the panel beside the picture is empty"
+  rm -f "$XDG_PICTURES_DIR"/*
+}
+start_game --mute && {
+  await_width 2880 || fail "the kept panel was not shown: width $(window_width)"
+  xdotool key F1
+  await_width 1600 || fail "F1 did not hide the panel: width $(window_width)"
+  stop_game
+  grep -qx "panel = no" "$settings" || fail "hiding the panel was not kept: $(cat "$settings")"
+}
+export DISPLAY=$narrow_display
+rm -f "$settings"
 
 [ $failures = 0 ] && echo "window tests passed"
 exit $((failures > 0))

@@ -7,14 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/algebraic_notation.h"
+#include "game/chess_position.h"
 #include "game/saved_game.h"
-#include "standard_chess/chess_position.h"
 
 namespace korvald {
-
-// Standard algebraic notation of a legal move in the position: the piece, only as much of the
-// from-square as tells it from a twin, "x" for a capture, "=Q" for a promotion, "+" or "#".
-std::string san(const ChessPosition& position, const ChessMove& move);
 
 // The saved game as one PGN game: the seven-tag roster, the time each side's clock shows in a
 // comment, the moves, "*" (a saved game is always in progress). A castling that only the game's

@@ -11,7 +11,7 @@
 
 #include "backends/engine/engine_platform.h"
 #include "engine/bounds_table.h"
-#include "standard_chess/chess_position.h"
+#include "game/chess_position.h"
 
 namespace korvald {
 

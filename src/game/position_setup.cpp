@@ -60,6 +60,7 @@ void ask_square(Game& g, int file, int rank) {
   const std::string question = std::string("What's in square ") + static_cast<char>(64 + file) +
                                "," + static_cast<char>(48 + rank) + "?";
   g.screen().print_at(SQUARE_QUESTION_CELL, question);
+  tell(g, {GameNews::set_up_square, file, rank});
   const int colour_key = await_colour_or_space(g);
   g.screen().print_at(SQUARE_ANSWER_CELL, std::string(12, ' '));
   g.screen().locate(SQUARE_ANSWER_CELL);
@@ -73,6 +74,7 @@ void ask_square(Game& g, int file, int rank) {
   const bool white = colour_key == 'W';
   g.screen().print(white ? "WHITE " : "BLACK ");
   square = white ? 1 : -1;
+  tell(g, {GameNews::set_up_piece, file, rank});
   const PieceAnswer& piece = await_piece(g);
   i16& king_file = white ? g.white_king_file[1] : g.black_king_file[1];
   i16& king_rank = white ? g.white_king_rank[1] : g.black_king_rank[1];
@@ -101,6 +103,7 @@ Side finish_set_up(Game& g) {
   g.screen().print_at(COMPUTER_SIDE_QUESTION_CELL, "Do you wish the computer to play");
   g.screen().locate(COMPUTER_SIDE_CHOICES_CELL);
   g.screen().print("white (W) or black (B)?  ");
+  tell(g, GameNews::set_up_side);
   for (;;) {
     const int key = await_key(g);
     if (key == 'W' || key == 'w')
@@ -117,9 +120,11 @@ Side finish_set_up(Game& g) {
   g.screen().print(g.side_to_move == WHITE ? "WHITE" : "BLACK");
   g.screen().line_end();
   (g.side_to_move == WHITE ? g.white_is_computer : g.black_is_computer) = 1;
+  tell(g, GameNews::set_up_taken);
 
   g.screen().print_at(LEVEL_QUESTION_CELL, "LEVEL? (0-9)");
   choose_level(g);
+  tell(g, GameNews::board_drawing);
   g.screen().clear();
   draw_board(g);
   return g.side_to_move == BLACK ? BLACK : WHITE;

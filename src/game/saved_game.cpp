@@ -52,12 +52,17 @@ void save_game(Game& g) {
   // is kept instead of writing one that would resume a different game.
   if (g.move_number < 1 || g.move_number > HISTORY_CAPACITY) {
     show_save_note(g, "Game not saved: past move 300");
+    tell(g, GameNews::save_failed);
     return;
   }
   // A save that works prints nothing; one that fails leaves the previous file untouched and
   // says so, or the player would trust a save that is not there.
-  if (!g.platform.files().write_saved(SAVED_GAME_FILE, saved_game_text(g)))
+  if (g.platform.files().write_saved(SAVED_GAME_FILE, saved_game_text(g))) {
+    tell(g, GameNews::game_saved);
+  } else {
     show_save_note(g, "Game not saved: cannot write the file");
+    tell(g, GameNews::save_failed);
+  }
 }
 
 void erase_save_note(Game& g) {
@@ -156,11 +161,13 @@ bool load_game(Game& g) {
   const auto text = g.platform.files().read_saved(SAVED_GAME_FILE);
   if (!text) {
     show_menu_note(g, "There is no saved game yet.");
+    tell(g, GameNews::no_saved_game);
     return false;
   }
   const auto saved = parse_saved_game(*text);
   if (!saved || !record_replays_legally(*saved)) {
     show_menu_note(g, "The saved game cannot be used.");
+    tell(g, GameNews::saved_game_unusable);
     return false;
   }
   const int n = saved->move_number;
@@ -171,6 +178,7 @@ bool load_game(Game& g) {
   replay_record(g);
   // White's turn counts the move number up as it begins.
   if (g.side_to_move != BLACK) g.move_number = static_cast<i16>(n - 1);
+  tell(g, GameNews::game_resumed);
   return true;
 }
 

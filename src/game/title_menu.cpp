@@ -44,6 +44,7 @@ void set_level(Game& g, int level) {
 void ask_monitor(Game& g) {
   g.data_file_name = "KORVALD.MON";
   show_text_screen(g);
+  tell(g, GameNews::monitor_question);
   for (;;) {
     const int key = g.platform.poll_key_waiting();
     if (key == ESCAPE_KEY) end_game(GameEnd::escape);
@@ -58,11 +59,13 @@ void ask_monitor(Game& g) {
 
 MenuChoice title_and_menu(Game& g) {
   for (const TitleLine& line : TITLE_LINES) g.screen().print_at(line.cell, line.text);
+  tell(g, GameNews::title);
   load_opening_book(g);
   g.platform.pause_us(TITLE_SHOWN_US);
 
   g.data_file_name = "KORVALD.SC1";
   show_text_screen(g);
+  tell(g, GameNews::start_menu);
   int key;
   for (;;) {
     key = await_key_drawing_randoms(g);
@@ -85,6 +88,7 @@ MenuChoice title_and_menu(Game& g) {
 }
 
 void choose_level(Game& g) {
+  tell(g, GameNews::level_question);
   int level;
   do {
     const int key = await_key_drawing_randoms(g);

@@ -33,6 +33,7 @@ void person_move(Game& g, bool white) {
       g.screen().print(HIDDEN_LABEL);
       g.screen().line_end();
     }
+    if (g.move_found == 0) tell(g, GameNews::move_refused);
   } while (g.move_found == 0);
 }
 
@@ -41,6 +42,7 @@ void record_and_play(Game& g, Side mover) {
     g.move_history[mover][g.move_number] = static_cast<i16>(
         encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]));
   make_move(g, ON_SCREEN);
+  tell(g, GameNews::move_played);
 }
 
 // The game chosen at the menu, played until it ends.
@@ -48,7 +50,9 @@ void record_and_play(Game& g, Side mover) {
   Side first = WHITE;
   switch (title_and_menu(g)) {
     case MenuChoice::new_game:
+      tell(g, GameNews::board_drawing);
       new_game_board(g);
+      tell(g, GameNews::board_set);
       break;
     case MenuChoice::set_up:
       first = set_up_position(g);
@@ -66,8 +70,9 @@ bool play_until_game_over(Game& g, const State* given_position) {
   try {
     if (given_position) run_turn_loop(g, set_up_given_position(g, *given_position));
     play_chosen_game(g);
-  } catch (const GameEnded&) {
-    // Whatever was running is abandoned; nothing observable happens before the prompt.
+  } catch (const GameEnded& ended) {
+    // Whatever was running is abandoned; nothing on the screen changes before the prompt.
+    tell(g, {GameNews::game_ended, 0, 0, ended.reason});
   }
   return game_over(g);
 }
@@ -91,6 +96,7 @@ void start_up(Game& g) {
   // A fresh graphics screen (there is no function-key line to hide), then every start value.
   g.screen().clear();
   g.reset_state();
+  tell(g, GameNews::game_started);
 }
 
 void program_start(Game& g, const State* given_position) {
@@ -115,11 +121,14 @@ void white_turn(Game& g) {
   g.screen().print_at(MOVE_NUMBER_LABEL_CELL, "Move #");
   g.screen().print_at(MOVE_NUMBER_CELL, number_text(g.move_number));
   g.screen().print_at(TURN_LABEL_CELL, "WHITE'S MOVE");
+  tell(g, g.white_is_computer == 1 ? GameNews::computer_to_move : GameNews::move_first_key);
   do {
-    if (g.white_is_computer == 1)
+    if (g.white_is_computer == 1) {
+      tell(g, GameNews::computer_to_move);
       choose_white_move(g);
-    else
+    } else {
       person_move(g, true);
+    }
   } while (trial_leaves_king_attacked(g, WHITE));
   record_and_play(g, WHITE);
   show_white_clock(g);
@@ -129,11 +138,14 @@ void black_turn(Game& g) {
   start_black_clock(g);
   g.side_to_move = BLACK;
   g.screen().print_at(TURN_LABEL_CELL, "BLACK'S MOVE");
+  tell(g, g.black_is_computer == 1 ? GameNews::computer_to_move : GameNews::move_first_key);
   do {
-    if (g.black_is_computer == 1)
+    if (g.black_is_computer == 1) {
+      tell(g, GameNews::computer_to_move);
       choose_black_move(g);
-    else
+    } else {
       person_move(g, false);
+    }
   } while (trial_leaves_king_attacked(g, BLACK));
   record_and_play(g, BLACK);
   show_black_clock(g);
@@ -149,6 +161,7 @@ void run_turn_loop(Game& g, Side first) {
 
 bool game_over(Game& g) {
   g.screen().print_at(GAME_OVER_PROMPT_CELL, ">GAME OVER<   Like another? (Y or N)");
+  tell(g, GameNews::game_over_prompt);
   int key;
   do key = g.platform.poll_key_waiting();
   while (key == NO_KEY);

@@ -78,6 +78,7 @@ enum class FirstKey { FILE_LETTER, TAKEN_BACK };
 
 // State 1: the from-file, with the command keys of the game.
 FirstKey await_from_file(Game& g, const EntryCommands& commands) {
+  tell(g, GameNews::move_first_key);
   for (;;) {
     const int key = poll_into_key_text(g);
     g.last_random = g.platform.random();
@@ -87,17 +88,29 @@ FirstKey await_from_file(Game& g, const EntryCommands& commands) {
     if ((key == '+' || key == '-') && (g.white_is_computer == 1 || g.black_is_computer == 1))
       change_level(g, key);
     if (is_tick_key(key)) g.tick_sound = static_cast<i16>(1 - g.tick_sound);
-    if ((key == 'X' || key == 'x') && g.move_number > 1 && g.move_number < 301 &&
-        record_rebuilds_game(g)) {
-      commands.take_back(g);
-      return FirstKey::TAKEN_BACK;
+    if (key == 'X' || key == 'x') {
+      if (g.move_number > 1 && g.move_number < 301 && record_rebuilds_game(g)) {
+        commands.take_back(g);
+        tell(g, GameNews::taken_back);
+        return FirstKey::TAKEN_BACK;
+      }
+      tell(g, GameNews::take_back_not_offered);
     }
-    if ((key == 'M' || key == 'm') && record_rebuilds_game(g)) commands.save(g);
+    if (key == 'M' || key == 'm') {
+      if (record_rebuilds_game(g))
+        commands.save(g);
+      else
+        tell(g, GameNews::save_not_offered);
+    }
     if (key == NO_KEY) continue;
     const int v = letter_value(key);
-    if (v < 1 || v > 8) continue;
+    if (v < 1 || v > 8) {
+      tell(g, GameNews::move_first_key);  // a command may have changed what the keys do
+      continue;
+    }
     g.from_file[1] = static_cast<i16>(v);
     g.screen().print_at(TYPED_FROM_FILE_CELL, std::string(1, static_cast<char>(v + 64)));
+    tell(g, GameNews::move_from_rank);
     return FirstKey::FILE_LETTER;
   }
 }
@@ -123,8 +136,10 @@ void enter_move(Game& g, const EntryCommands& commands) {
   g.from_rank[1] = static_cast<i16>(await_value(g, false));
   g.screen().print_at(TYPED_FROM_RANK_CELL,
                       std::string(1, static_cast<char>('0' + g.from_rank[1])) + "-");
+  tell(g, GameNews::move_to_file);
   g.to_file[1] = static_cast<i16>(await_value(g, true));
   g.screen().print_at(TYPED_TO_FILE_CELL, std::string(1, static_cast<char>(g.to_file[1] + 64)));
+  tell(g, GameNews::move_to_rank);
   g.to_rank[1] = static_cast<i16>(await_value(g, false));
   g.screen().print_at(TYPED_TO_RANK_CELL, std::string(1, static_cast<char>('0' + g.to_rank[1])));
 

@@ -33,6 +33,7 @@ int ask_promotion_piece(Game& g) {
   static_assert(sizeof QUESTION == sizeof ERASER);
   for (;;) {
     g.screen().print_at(PROMOTION_QUESTION_CELL, QUESTION);
+    tell(g, GameNews::promotion_question);
     int key;
     do {
       key = g.platform.poll_key_waiting();

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "platform/companion_text.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 
@@ -57,16 +58,31 @@ class Platform {
   // The display goes back to text mode when the program ends.
   virtual void text_mode() {}
 
+  // The companion beside the screen has something new to say; a backend with room for it keeps
+  // it and shows it, beside the picture and never on it.
+  virtual void show_companion(const CompanionText& text) { (void)text; }
+  // Where a file of the player's folder is kept, in the player's words.
+  virtual std::string place_of_saved(std::string_view name) const {
+    return (files_.save_dir() / name).string();
+  }
+  // Who hears of what the platform does beside the game: the companion.
+  void set_listener(PlatformListener* listener) { listener_ = listener; }
+
  protected:
   // Microseconds on a monotonic clock: real for a window, virtual when headless.
   virtual std::int64_t now_us() = 0;
   // Microseconds until the time-of-day clock turns to its next second.
   std::int64_t us_to_next_second();
+  // For the backends: the player took a screenshot, saved in `folder` or not.
+  void tell_screenshot(const std::filesystem::path& folder, bool saved) {
+    if (listener_) listener_->screenshot_taken(folder, saved);
+  }
 
  private:
   Screen screen_;
   Files files_;
   std::mt19937 random_stream_;
+  PlatformListener* listener_ = nullptr;
   int clock_base_seconds_ = 0;
   std::int64_t clock_base_us_ = 0;
 };

@@ -35,6 +35,7 @@ void update_side_clock(Game& g, std::string& side_clock, void (*show)(Game&)) {
   side_clock.assign(now, 8);
   if (g.tick_sound == 1) g.platform.sound(TICK_FREQUENCY_HZ, 1);
   show(g);
+  tell(g, GameNews::clock_changed);
 }
 
 }  // namespace

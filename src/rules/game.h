@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "rules/game_news.h"
 #include "rules/state.h"
 
 namespace korvald {
@@ -16,6 +17,8 @@ struct Game : State {
   // What the computer's fast search keeps from one move to the next. It never changes a choice,
   // only the time one takes, so it is not game state and outlives a restart.
   std::shared_ptr<BoundsTable> bounds_table;
+  // Who hears the game's moments and events, if anyone: the companion beside the screen.
+  GameWatcher* watcher = nullptr;
 
   Screen& screen() { return platform.screen(); }
   // Every variable back to its start value; the platform (clock, random stream) runs on.
@@ -32,5 +35,11 @@ struct GameEnded {
 };
 
 [[noreturn]] inline void end_game(GameEnd reason) { throw GameEnded{reason}; }
+
+// Tells the watcher, if there is one; the game goes on exactly as it would untold.
+inline void tell(Game& g, GameNewsItem item) {
+  if (g.watcher) g.watcher->told(g, item);
+}
+inline void tell(Game& g, GameNews news) { tell(g, GameNewsItem{news}); }
 
 }  // namespace korvald

@@ -419,3 +419,149 @@ describe('Escape while the computer thinks at level 9', {timeout: 180000}, () =>
     }
   });
 });
+
+// ---------------------------------------------------------------------------------------------
+// The companion panel beside the screen: real text, the same the headless game writes.
+
+// The headless game's panel text for a script (--companion), as lines.
+function headlessPanel(seed, keys) {
+  const out = fs.mkdtempSync(path.join(scratch, 'panel-'));
+  const file = path.join(out, 'companion.txt');
+  const result = spawnSync(GAME, ['--headless', '--seed', String(seed), '--keys', keys, '--companion', file],
+                           {env: {...process.env, XDG_DATA_HOME: out}, timeout: 120000});
+  assert.equal(result.status, 0, `the headless game failed: ${result.stderr}`);
+  return fs.readFileSync(file, 'utf8').split('\n');
+}
+
+// The page's panel as text: heading, keys ("KEY action"), event, moves ("1. e4 e5").
+async function pagePanel(page) {
+  return page.evaluate(() => {
+    const text = (id) => document.getElementById(id).textContent;
+    const keys = [...document.querySelectorAll('#companion-keys dt')].map(
+        (term) => `${term.textContent} ${term.nextElementSibling.textContent}`);
+    const moves = [...document.querySelectorAll('#companion-moves li')].map((item) => item.textContent);
+    const last = document.querySelector('#companion-moves mark')?.textContent ?? null;
+    return {heading: text('companion-heading'), keys, event: text('companion-event'), moves, last,
+            live: text('companion-live')};
+  });
+}
+
+const BOARD_UP = '1{wait 1}1{wait 1}2{wait 6}';
+const PANEL_SCRIPTS = [
+  {name: 'the start menu', keys: '',
+   heading: 'Start menu', key: '6 resume the saved game', event: '', moves: []},
+  {name: 'halfway through a move', keys: `${BOARD_UP}e2`,
+   heading: 'White\'s move: E2-', key: 'A-H file of the target square', event: '', moves: []},
+  {name: 'a refused move', keys: `${BOARD_UP}e1e3{wait 1}`,
+   heading: 'Your move (White)', key: 'M save the game', event: 'E1E3 is not a legal move', moves: []},
+  {name: 'the computer\'s answer', keys: `${BOARD_UP}e2e4{wait 10}`,
+   heading: 'Your move (White)', key: 'X take back a full move', event: 'Black played e5',
+   moves: ['1. e4 e5'], last: 'e5'},
+  {name: 'the game-over prompt', keys: `${BOARD_UP}{esc}{wait 1}`,
+   heading: 'Game over: another game?', key: 'Y another game (1 too)',
+   event: 'The game was ended with Esc', moves: []},
+];
+
+describe('the companion panel', {timeout: 600000}, () => {
+  for (const script of PANEL_SCRIPTS) {
+    test(`says what the headless game's panel says: ${script.name}`, async () => {
+      const seed = 5489;
+      const lines = headlessPanel(seed, script.keys);
+      const {context, page, errors} = await openBrowser();
+      try {
+        await page.goto(`${origin}/?seed=${seed}&keys=${encodeURIComponent(script.keys)}`);
+        await waitForState(page, 'ended', 300000);
+        const panel = await pagePanel(page);
+        assert.equal(panel.heading, script.heading);
+        assert.equal(lines[0], script.heading, 'the headless panel has the same heading');
+        assert.ok(panel.keys.includes(script.key), `${script.key} in ${panel.keys}`);
+        assert.equal(panel.event, script.event);
+        if (script.event)
+          assert.ok(lines.join(' ').includes(script.event), `the headless panel: ${lines.join('\n')}`);
+        assert.deepEqual(panel.moves, script.moves);
+        assert.equal(panel.last, script.last ?? null);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  test('is hidden where the screen needs the room, shown where there is room, and F1 and the ' +
+       'button switch it, remembered after a reload', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      const shown = () => page.evaluate(() => {
+        const panel = document.getElementById('companion').getBoundingClientRect();
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        return {panel: panel.width > 0, overlap: panel.width > 0 && canvas.right > panel.left + 0.5,
+                expanded: document.getElementById('companion-toggle').getAttribute('aria-expanded')};
+      });
+      await page.goto(`${origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      assert.deepEqual(await shown(), {panel: false, overlap: false, expanded: 'false'},
+                       'at 960x768 the screen keeps its full width');
+      await page.setViewportSize({width: 1600, height: 768});
+      await page.waitForFunction(() => document.body.classList.contains('companion-shown'));
+      assert.deepEqual(await shown(), {panel: true, overlap: false, expanded: 'true'});
+      // The game never sees F1: the menu stays.
+      await page.keyboard.press('F1');
+      assert.equal((await shown()).panel, false);
+      await page.reload();
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      assert.equal((await shown()).panel, false, 'the choice outlives a reload');
+      await page.getByRole('button', {name: /Keys and moves/}).click();
+      assert.deepEqual(await shown(), {panel: true, overlap: false, expanded: 'true'});
+      assert.equal(await page.evaluate(() => localStorage.getItem('korvald-panel')), 'shown');
+      if (process.env.KORVALD_COMPANION_SCREENSHOT) {
+        await page.keyboard.type('1');
+        await waitForText(page, (lines) => lines.some((line) => line.includes('YOUR MONITOR')));
+        await page.keyboard.type('1');
+        await waitForText(page, (lines) => lines.some((line) => line.includes('PLAYING LEVEL')));
+        await page.keyboard.type('2');
+        await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"));
+        for (let move = 1; move <= 2; ++move) {
+          await playWhiteMove(page);
+          await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"));
+        }
+        await page.keyboard.type('e1e3');
+        await page.waitForFunction(() => /not a legal move/.test(
+            document.getElementById('companion-event').textContent));
+        await page.screenshot({path: process.env.KORVALD_COMPANION_SCREENSHOT});
+      }
+      assert.equal(await page.evaluate(() => window.korvald.text.includes('GAME OVER')), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('is read by screen readers: the screen is an image with a name, the moment and the ' +
+       'computer\'s move come through the live region', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      await page.getByRole('img', {name: /screen/}).waitFor();
+      const live = page.getByRole('status');
+      await page.waitForFunction(() => /Start menu/.test(document.getElementById('companion-live').textContent));
+      await page.keyboard.type('1');
+      await page.waitForFunction(() => /Which monitor\?/.test(document.getElementById('companion-live').textContent));
+      await page.keyboard.type('1');
+      await page.keyboard.type('2');
+      await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"));
+      await page.keyboard.type('e2');
+      await page.waitForFunction(() => /White's move: E2-/.test(document.getElementById('companion-live').textContent));
+      await page.keyboard.type('e4');
+      await page.waitForFunction(() => /Black played \S+\. Your move \(White\)/.test(
+          document.getElementById('companion-live').textContent), null, {timeout: 30000});
+      assert.match(await live.textContent(), /Black played \S+\. Your move \(White\)/);
+      const panel = await pagePanel(page);
+      assert.equal(panel.moves.length, 1);
+      assert.match(panel.moves[0], /^1\. e4 \S+$/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});

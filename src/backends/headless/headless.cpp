@@ -31,11 +31,13 @@ int HeadlessPlatform::poll_key() {
 }
 
 void HeadlessPlatform::take_screenshot() {
-  if (const auto path = save_screenshot(screen(), files()))
+  const auto path = save_screenshot(screen(), files());
+  if (path)
     std::printf("korvald: screenshot saved as %s\n", path->c_str());
   else
     std::fprintf(stderr, "korvald: could not save a screenshot in %s\n",
                  screenshot_folder(files()).c_str());
+  tell_screenshot(path ? path->parent_path() : screenshot_folder(files()), path.has_value());
 }
 
 int HeadlessPlatform::poll_key_waiting() {

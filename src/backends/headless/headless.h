@@ -34,6 +34,10 @@ class HeadlessPlatform : public Platform {
   void advance_us(std::int64_t us) { virtual_us_ += us; }
   std::int64_t poll_count() const { return poll_count_; }
 
+  void show_companion(const CompanionText& text) override { companion_ = text; }
+  // What the companion said last.
+  const CompanionText& companion() const { return companion_; }
+
  protected:
   std::int64_t now_us() override { return virtual_us_; }
 
@@ -46,6 +50,7 @@ class HeadlessPlatform : public Platform {
   std::int64_t virtual_us_ = 0;
   std::int64_t poll_count_ = 0;
   std::vector<ToneRecord> tones_;
+  CompanionText companion_;
 };
 
 }  // namespace korvald

@@ -270,6 +270,12 @@ class SdlPlatform final : public Platform {
 
   void text_mode() override { close(); }
 
+  void show_companion(const CompanionText& text) override {
+    if (!window_) return;
+    window_->set_companion(text);
+    companion_changed_ = companion_changed_ || window_->panel_shown();
+  }
+
  protected:
   // A recorded session runs on the pace a replay will keep, so the replay shows the same clocks.
   std::int64_t now_us() override { return recorder_ ? pace_us_ : real_us(); }
@@ -327,7 +333,8 @@ class SdlPlatform final : public Platform {
 
   bool needs_repaint() {
     return window_ && !closed_ &&
-           (screen().revision() != shown_revision_ || notice_changed_ || window_changed_);
+           (screen().revision() != shown_revision_ || notice_changed_ || window_changed_ ||
+            companion_changed_);
   }
 
   void repaint_if_due(std::int64_t now) {
@@ -340,7 +347,7 @@ class SdlPlatform final : public Platform {
 
   void present(std::int64_t now) {
     shown_revision_ = screen().revision();
-    notice_changed_ = window_changed_ = false;
+    notice_changed_ = window_changed_ = companion_changed_ = false;
     window_->show(picture());
     last_present_us_ = now;
   }
@@ -391,13 +398,16 @@ class SdlPlatform final : public Platform {
       take_screenshot();
     } else if (key.keysym.sym == SDLK_F9 && key.repeat == 0) {
       switch_sound();
+    } else if (key.keysym.sym == SDLK_F1 && key.repeat == 0) {
+      switch_panel();
     } else if (const int code = key_press_code(key.keysym); code != NO_KEY) {
       keys_.push(code, key_ready_us_);
     }
   }
 
   void take_screenshot() {
-    if (const auto path = save_screenshot(screen(), files())) {
+    const auto path = save_screenshot(screen(), files());
+    if (path) {
       std::printf("korvald: screenshot saved as %s\n", path->c_str());
       std::fflush(stdout);
       show_notice("Screenshot " + path->filename().string());
@@ -406,6 +416,15 @@ class SdlPlatform final : public Platform {
                    screenshot_folder(files()).c_str());
       show_notice("Screenshot not saved");
     }
+    tell_screenshot(path ? path->parent_path() : screenshot_folder(files()), path.has_value());
+  }
+
+  // The companion's panel beside the picture, kept for the next run.
+  void switch_panel() {
+    settings_.panel = kept_.panel = !settings_.panel;
+    window_->show_panel(settings_.panel);
+    window_changed_ = true;
+    keep_settings();
   }
 
   void switch_sound() {
@@ -478,6 +497,7 @@ class SdlPlatform final : public Platform {
   std::int64_t tone_end_us_ = 0;
   std::uint64_t shown_revision_ = 0;
   bool notice_changed_ = false;
+  bool companion_changed_ = false;
   bool window_changed_ = false;
   bool sound_opened_ = false;
   bool closed_ = false;

@@ -14,7 +14,8 @@ namespace korvald {
 
 namespace {
 
-constexpr const char* TITLE = "KORVALD Chess";
+// The panel is hidden until asked for, so the title says how.
+constexpr const char* TITLE = "KORVALD Chess - F1: keys and moves";
 constexpr int ARGB_BYTES = 4;
 
 [[noreturn]] void fail(const char* what) {
@@ -25,7 +26,18 @@ int initial_scale(const Settings& settings) {
   if (settings.scale > 0) return settings.scale;
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return 2;
-  return scale_for_desktop(desktop.w, desktop.h);
+  return scale_for_desktop(desktop.w, desktop.h, settings.panel);
+}
+
+// The panel enlarged `scale` times into 32-bit pixels, `pitch` bytes a row.
+void scale_panel(const std::vector<std::uint32_t>& panel, int height_units, int scale,
+                 std::uint32_t* out, int pitch) {
+  for (int y = 0; y < height_units * scale; ++y) {
+    const std::uint32_t* source = panel.data() + static_cast<std::size_t>(y / scale) * PANEL_WIDTH;
+    auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(out) +
+                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < PANEL_WIDTH * scale; ++x) row[x] = source[x / scale];
+  }
 }
 
 // Draws into the window's own pixels with the program's scaler: no graphics driver is loaded,
@@ -37,12 +49,16 @@ class SurfacePresenter final : public Presenter {
     if (!SDL_GetWindowSurface(window_)) fail("cannot draw in the window");
   }
 
-  void draw(const std::uint8_t* pixels, int first, int last, bool everything) override {
+  void draw(const std::uint8_t* pixels, int first, int last, bool everything,
+            PanelPicture* panel) override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    const PictureRect picture = fit_picture(surface->w, surface->h);
-    if (picture.width != scaler_.width() || picture.height != scaler_.height()) {
+    const WindowLayout layout = fit_window(surface->w, surface->h, panel != nullptr);
+    const PictureRect& picture = layout.picture;
+    if (picture.width != scaler_.width() || picture.height != scaler_.height() ||
+        !(layout.panel == panel_rect_)) {
       scaler_.resize(picture.width, picture.height);
+      panel_rect_ = layout.panel;
       everything = true;
     }
     if (everything) {
@@ -51,16 +67,23 @@ class SurfacePresenter final : public Presenter {
       last = Screen::HEIGHT - 1;
     }
     const auto [top, bottom] = scaler_.rows_showing(first, last);
-    if (top > bottom) return;
+    const bool panel_due = panel && layout.text_scale > 0 && (everything || panel->changed());
+    if (top > bottom && !panel_due) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    render(surface, picture, pixels, top, bottom);
+    if (top <= bottom) render(surface, picture, pixels, top, bottom);
+    if (panel_due) render_panel(surface, layout, *panel);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (everything) {
       SDL_UpdateWindowSurface(window_);
-    } else {
-      const SDL_Rect changed = {picture.x, picture.y + top, picture.width, bottom - top + 1};
-      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+      return;
     }
+    SDL_Rect changed[2];
+    int count = 0;
+    if (top <= bottom)
+      changed[count++] = {picture.x, picture.y + top, picture.width, bottom - top + 1};
+    if (panel_due)
+      changed[count++] = {layout.panel.x, layout.panel.y, layout.panel.width, layout.panel.height};
+    SDL_UpdateWindowSurfaceRects(window_, changed, count);
   }
 
  private:
@@ -84,9 +107,25 @@ class SurfacePresenter final : public Presenter {
                       format.format, origin + top * surface->pitch, surface->pitch);
   }
 
+  void render_panel(SDL_Surface* surface, const WindowLayout& layout, PanelPicture& panel) {
+    const int scale = layout.text_scale;
+    const int height_units = layout.panel.height / scale;
+    const std::vector<std::uint32_t>& units = panel.render(height_units);
+    const int width = PANEL_WIDTH * scale, height = height_units * scale;
+    panel_staging_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    scale_panel(units, height_units, scale, panel_staging_.data(), width * ARGB_BYTES);
+    const SDL_PixelFormat& format = *surface->format;
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) + layout.panel.y * surface->pitch +
+                   layout.panel.x * format.BytesPerPixel;
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, panel_staging_.data(),
+                      width * ARGB_BYTES, format.format, origin, surface->pitch);
+  }
+
   SDL_Window* window_;
   PictureScaler scaler_;
   std::vector<std::uint8_t> staging_;
+  std::vector<std::uint32_t> panel_staging_;
+  PictureRect panel_rect_;
 };
 
 constexpr std::uint32_t argb(const Rgb& colour) {
@@ -114,11 +153,12 @@ class RendererPresenter final : public Presenter {
     SDL_SetTextureScaleMode(pixels_.get(), SDL_ScaleModeNearest);
   }
 
-  void draw(const std::uint8_t* pixels, int, int, bool) override {
+  void draw(const std::uint8_t* pixels, int, int, bool, PanelPicture* panel) override {
     upload(pixels);
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
-    const PictureRect picture = fit_picture(output_width, output_height);
+    const WindowLayout layout = fit_window(output_width, output_height, panel != nullptr);
+    const PictureRect& picture = layout.picture;
     SDL_Texture* source = pixels_.get();
     if (render_targets_) {
       if (SDL_Texture* sharp = prescaled(prescale_for(picture, Screen::WIDTH, Screen::HEIGHT)))
@@ -128,6 +168,7 @@ class RendererPresenter final : public Presenter {
     SDL_RenderClear(renderer_.get());
     const SDL_Rect target = {picture.x, picture.y, picture.width, picture.height};
     SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
+    if (panel && layout.text_scale > 0) copy_panel(layout, *panel);
     SDL_RenderPresent(renderer_.get());
   }
 
@@ -170,8 +211,34 @@ class RendererPresenter final : public Presenter {
     return prescaled_.get();
   }
 
+  // The panel through a texture of its own, enlarged by whole pixels.
+  void copy_panel(const WindowLayout& layout, PanelPicture& panel) {
+    const int height_units = layout.panel.height / layout.text_scale;
+    if (height_units <= 0) return;
+    const bool redraw = panel.changed() || height_units != panel_height_units_;
+    const std::vector<std::uint32_t>& units = panel.render(height_units);
+    if (!panel_texture_ || height_units != panel_height_units_) {
+      panel_texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, PANEL_WIDTH,
+                                             height_units));
+      if (!panel_texture_) return;
+      SDL_SetTextureScaleMode(panel_texture_.get(), SDL_ScaleModeNearest);
+      panel_height_units_ = height_units;
+    }
+    if (redraw || !panel_uploaded_) {
+      SDL_UpdateTexture(panel_texture_.get(), nullptr, units.data(), PANEL_WIDTH * 4);
+      panel_uploaded_ = true;
+    }
+    const SDL_Rect target = {layout.panel.x, layout.panel.y, PANEL_WIDTH * layout.text_scale,
+                             height_units * layout.text_scale};
+    SDL_RenderCopy(renderer_.get(), panel_texture_.get(), nullptr, &target);
+  }
+
   std::unique_ptr<SDL_Renderer, Destroy> renderer_;
   std::unique_ptr<SDL_Texture, Destroy> pixels_;
+  std::unique_ptr<SDL_Texture, Destroy> panel_texture_;
+  int panel_height_units_ = 0;
+  bool panel_uploaded_ = false;
   std::unique_ptr<SDL_Texture, Destroy> prescaled_;
   Prescale prescaled_factors_;
   bool render_targets_ = false;
@@ -180,15 +247,16 @@ class RendererPresenter final : public Presenter {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Settings& settings) {
+SdlWindow::SdlWindow(const Settings& settings) : panel_shown_(settings.panel) {
   const int scale = initial_scale(settings);
+  const int width = scale * (PICTURE_WIDTH + (panel_shown_ ? PANEL_WIDTH : 0));
   std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Without this SDL tries a graphics driver just to see whether it could draw faster.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION,
               settings.renderer == Renderer::software ? "0" : "1");
-  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             scale * PICTURE_WIDTH, scale * PICTURE_HEIGHT, flags);
+  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             scale * PICTURE_HEIGHT, flags);
   if (!window_) fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
   try {
@@ -208,7 +276,8 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::behind(const std::uint8_t* pixels) const {
-  return everything_ || std::memcmp(pixels, shown_.data(), shown_.size()) != 0;
+  return everything_ || (panel_shown_ && panel_.changed()) ||
+         std::memcmp(pixels, shown_.data(), shown_.size()) != 0;
 }
 
 void SdlWindow::show(const std::uint8_t* pixels) {
@@ -219,10 +288,29 @@ void SdlWindow::show(const std::uint8_t* pixels) {
     first = std::min(first, y);
     last = y;
   }
-  if (last < 0 && !everything_) return;
+  if (last < 0 && !everything_ && !(panel_shown_ && panel_.changed())) return;
   std::memcpy(shown_.data(), pixels, shown_.size());
-  presenter_->draw(pixels, first, last, everything_);
+  presenter_->draw(pixels, first, last, everything_, panel_shown_ ? &panel_ : nullptr);
   everything_ = false;
+}
+
+void SdlWindow::show_panel(bool shown) {
+  if (shown == panel_shown_) return;
+  const int scale = picture_scale();
+  panel_shown_ = shown;
+  everything_ = true;
+  // A window the player maximised or filled keeps its size; the panel goes into its margin.
+  if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+  const int width = scale * (PICTURE_WIDTH + (shown ? PANEL_WIDTH : 0));
+  SDL_SetWindowSize(window_, width, scale * PICTURE_HEIGHT);
+  // A window widened toward the desktop's edge moves back onto it.
+  SDL_Rect desktop;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &desktop) != 0) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  const int fitted_x = std::max(desktop.x, std::min(x, desktop.x + desktop.w - width));
+  if (fitted_x != x) SDL_SetWindowPosition(window_, fitted_x, y);
 }
 
 bool SdlWindow::fullscreen() const {
@@ -237,7 +325,7 @@ void SdlWindow::switch_fullscreen() {
 int SdlWindow::picture_scale() const {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  return std::max(1, std::min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT));
+  return std::max(1, fit_window(width, height, panel_shown_).picture.width / PICTURE_WIDTH);
 }
 
 }  // namespace korvald

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "backends/sdl/panel_picture.h"
 #include "backends/sdl/settings.h"
 #include "platform/screen.h"
 
@@ -18,8 +19,10 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   // Shows `pixels` (the screen's colour indexes); only screen rows [first, last] changed since
-  // the last call, unless `everything` asks for the whole window.
-  virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything) = 0;
+  // the last call, unless `everything` asks for the whole window. The panel, when there is one,
+  // beside the picture where there is room.
+  virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything,
+                    PanelPicture* panel) = 0;
 };
 
 class SdlWindow {
@@ -30,10 +33,17 @@ class SdlWindow {
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  // Shows these colour indexes (Screen::WIDTH by Screen::HEIGHT), redrawing only what changed.
+  // Shows these colour indexes (Screen::WIDTH by Screen::HEIGHT), and the panel when it is
+  // shown, redrawing only what changed.
   void show(const std::uint8_t* pixels);
   // True when show() has something to do for these pixels.
   bool behind(const std::uint8_t* pixels) const;
+
+  // What the companion's panel says.
+  void set_companion(const CompanionText& text) { panel_.set_text(text); }
+  bool panel_shown() const { return panel_shown_; }
+  // Shows or hides the panel; a window of the picture's own size widens or narrows for it.
+  void show_panel(bool shown);
   // The window was uncovered, resized or switched: the next show() redraws it all.
   void lost_picture() { everything_ = true; }
 
@@ -45,6 +55,8 @@ class SdlWindow {
  private:
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
+  PanelPicture panel_;
+  bool panel_shown_ = false;
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> shown_{};
   bool everything_ = true;
 };

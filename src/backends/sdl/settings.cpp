@@ -44,9 +44,12 @@ bool apply_line(Settings& settings, std::string_view name, std::string_view valu
     if (renderer) settings.renderer = *renderer;
     return renderer.has_value();
   }
-  if (name == "fullscreen" || name == "mute") {
+  if (name == "fullscreen" || name == "mute" || name == "panel") {
     const auto flag = yes_or_no(value);
-    if (flag) (name == "mute" ? settings.mute : settings.fullscreen) = *flag;
+    if (flag)
+      (name == "mute"    ? settings.mute
+       : name == "panel" ? settings.panel
+                         : settings.fullscreen) = *flag;
     return flag.has_value();
   }
   return false;
@@ -95,7 +98,8 @@ std::string settings_text(const Settings& settings) {
              "# override them for one run.\n") +
          "scale = " + (settings.scale == 0 ? "auto" : std::to_string(settings.scale)) + "\n" +
          "fullscreen = " + yes_no(settings.fullscreen) + "\n" + "mute = " + yes_no(settings.mute) +
-         "\n" + "renderer = " + renderer_name(settings.renderer) + "\n";
+         "\n" + "renderer = " + renderer_name(settings.renderer) + "\n" +
+         "panel = " + yes_no(settings.panel) + "\n";
 }
 
 SettingsFile SettingsFile::locate() {

@@ -16,6 +16,7 @@ struct Settings {
   bool fullscreen = false;
   bool mute = false;
   Renderer renderer = Renderer::software;
+  bool panel = false;  // the companion's panel beside the picture (F1)
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 

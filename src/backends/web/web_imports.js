@@ -31,4 +31,7 @@ mergeInto(LibraryManager.library, {
   korvald_page_ended: function(message) {
     KorvaldPage.ended(UTF8ToString(message));
   },
+  korvald_page_companion: function(json) {
+    KorvaldCompanion.show(UTF8ToString(json));
+  },
 });

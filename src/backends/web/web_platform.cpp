@@ -21,6 +21,7 @@ void korvald_page_yield();
 void korvald_page_wait(int duration_ms, int until_key);
 void korvald_page_tone(int frequency_hz, double duration_s, double amplitude);
 void korvald_page_ended(const char* message);
+void korvald_page_companion(const char* json);
 }
 
 namespace korvald {
@@ -36,6 +37,46 @@ constexpr std::int64_t FRAME_US = 16'667;
 constexpr std::size_t PAGE_PIXELS = Screen::WIDTH * Screen::HEIGHT;
 
 double page_now_ms() { return emscripten_get_now(); }
+
+// A JSON string: quotes, backslashes and control characters escaped, everything else as it is.
+std::string json_string(const std::string& text) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      out += "\\u00";
+      out += HEX[byte >> 4];
+      out += HEX[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+// The companion's text as the page's script reads it.
+std::string companion_json(const CompanionText& text) {
+  std::string json = "{\"heading\":" + json_string(text.heading) + ",\"keys\":[";
+  for (std::size_t i = 0; i < text.keys.size(); ++i)
+    json += (i ? ",[" : "[") + json_string(text.keys[i].keys) + "," +
+            json_string(text.keys[i].action) + "]";
+  json += "],\"notes\":[";
+  for (std::size_t i = 0; i < text.notes.size(); ++i)
+    json += (i ? "," : "") + json_string(text.notes[i]);
+  json += "],\"moves\":[";
+  for (std::size_t i = 0; i < text.moves.size(); ++i)
+    json += (i ? ",[" : "[") + std::to_string(text.moves[i].number) + "," +
+            (text.moves[i].white ? "true" : "false") + "," + json_string(text.moves[i].san) + "]";
+  json += "],\"whiteClock\":" + json_string(text.white_clock) +
+          ",\"blackClock\":" + json_string(text.black_clock) +
+          ",\"event\":" + json_string(text.event) +
+          ",\"eventNumber\":" + std::to_string(text.event_number) + "}";
+  return json;
+}
 
 // The keys typed but not yet taken. The page writes into it between slices; like the old
 // keyboard buffer it holds a handful, and keys typed into a full buffer are lost.
@@ -97,6 +138,9 @@ class WebPlatform final : public Platform {
 
   void pause_us(std::int64_t duration_us) override { wait_until(now_us() + duration_us); }
 
+  void show_companion(const CompanionText& text) override { view_.show_companion(text); }
+  std::string place_of_saved(std::string_view) const override { return PAGE_SAVE_PLACE; }
+
  protected:
   std::int64_t now_us() override {
     return static_cast<std::int64_t>((page_now_ms() - start_ms_) * 1000.0);
@@ -154,6 +198,10 @@ void PageView::yield_if_due(const Screen& screen) {
 }
 
 void PageView::slice_started() { slice_start_ms_ = page_now_ms(); }
+
+void PageView::show_companion(const CompanionText& text) {
+  korvald_page_companion(companion_json(text).c_str());
+}
 
 void end_on_page(Platform& platform, const char* message) {
   PageView().present(platform.screen());

@@ -38,6 +38,8 @@ class PageView {
   void yield_if_due(const Screen& screen);
   // After any wait the game has a fresh slice.
   void slice_started();
+  // The companion's panel beside the canvas says this now.
+  void show_companion(const CompanionText& text);
 
  private:
   std::vector<std::uint8_t> rgba_;
@@ -46,6 +48,9 @@ class PageView {
   std::uint64_t shown_revision_ = 0;
   double slice_start_ms_;
 };
+
+// Where the page keeps the player's files, in the player's words.
+constexpr const char* PAGE_SAVE_PLACE = "this browser's storage for this page";
 
 // Shows the final screen and tells the page that the game has ended, with a line for the player.
 void end_on_page(Platform& platform, const char* message);

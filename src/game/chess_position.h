@@ -41,6 +41,9 @@ class ChessPosition {
   // A position in Forsyth-Edwards Notation, counted as set up by hand; the reason on refusal
   // (then nothing changes). A castling right whose king or rook is not at home is dropped.
   std::optional<std::string> load_fen(std::string_view fen);
+  // The position in layer 1 of the game's state, with its side to move and move number, counted
+  // as set up by hand.
+  void take_layer(const State& game);
 
   // Every legal move in the game's generation order; a promotion gives four, queen first.
   std::vector<ChessMove> legal_moves() const;
@@ -68,6 +71,8 @@ class ChessPosition {
 
  private:
   void lose_rights_for(const ChessMove& m);
+  // The rights the castle-lost flags of layer 1 and the pieces at home leave.
+  void rights_from_layer();
   void set_castle_lost_flags();
 
   CastlingRule rule_;

@@ -1,4 +1,4 @@
-#include "standard_chess/chess_position.h"
+#include "game/chess_position.h"
 
 #include <algorithm>
 #include <cctype>
@@ -97,6 +97,25 @@ std::optional<std::string> ChessPosition::load_fen(std::string_view fen) {
   halfmove_clock_ = fields.size() >= 5 ? std::atoi(std::string(fields[4]).c_str()) : 0;
   loaded.book_active = 0;
   state_ = loaded;
+  rights_from_layer();
+  set_castle_lost_flags();
+  return std::nullopt;
+}
+
+void ChessPosition::take_layer(const State& game) {
+  set_start();
+  state_.board[1] = game.board[1];
+  copy_layer_facts(game, 1, state_, 1);
+  state_.side_to_move = game.side_to_move == BLACK ? BLACK : WHITE;
+  state_.move_number = game.move_number;
+  state_.position_set_up = 1;
+  state_.book_active = 0;
+  halfmove_clock_ = 0;
+  rights_from_layer();
+  if (rule_ == CastlingRule::standard) set_castle_lost_flags();
+}
+
+void ChessPosition::rights_from_layer() {
   const BoardLayer& b = state_.board[1];
   const bool white_home = b[1][5] == KING, black_home = b[8][5] == -KING;
   rights_[WHITE_KINGSIDE] = !state_.white_kingside_castle_lost[1] && white_home && b[1][8] == ROOK;
@@ -105,8 +124,6 @@ std::optional<std::string> ChessPosition::load_fen(std::string_view fen) {
   rights_[BLACK_KINGSIDE] = !state_.black_kingside_castle_lost[1] && black_home && b[8][8] == -ROOK;
   rights_[BLACK_QUEENSIDE] =
       !state_.black_queenside_castle_lost[1] && black_home && b[8][1] == -ROOK;
-  set_castle_lost_flags();
-  return std::nullopt;
 }
 
 std::vector<ChessMove> ChessPosition::legal_moves() const {

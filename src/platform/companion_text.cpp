@@ -1,0 +1,168 @@
+#include "platform/companion_text.h"
+
+#include <algorithm>
+
+namespace korvald {
+
+const std::vector<CompanionKey> WINDOW_KEYS = {
+    {"F1", "this panel on or off"},
+    {"F9", "sound off or on"},
+    {"F12", "screenshot"},
+    {"Alt+Enter", "full screen / window"},
+};
+
+namespace {
+
+constexpr int WIDEST_KEY_COLUMN = 10;
+constexpr int MOVE_NUMBER_WIDTH = 3;
+constexpr std::size_t WHITE_MOVE_WIDTH = 10;
+constexpr const char* LAST_MOVE_MARK = " <";
+
+// Words onto lines of at most `width`; a word longer than a line (a file's path) is cut after
+// its last "/" that fits, else where the line ends.
+std::vector<std::string> wrapped(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  const auto limit = static_cast<std::size_t>(std::max(width, 1));
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end;
+    if (!line.empty() && line.size() + 1 + word.size() <= limit) {
+      line += ' ' + word;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    while (word.size() > limit) {
+      const std::size_t slash = word.rfind('/', limit - 1);
+      const std::size_t cut = slash != std::string::npos && slash > 0 ? slash + 1 : limit;
+      lines.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    line = word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void add_wrapped(std::vector<PanelLine>& lines, const std::string& text, int columns,
+                 PanelStyle style) {
+  for (std::string& line : wrapped(text, columns)) lines.push_back({std::move(line), style});
+}
+
+// Keys in a column of their own, what they do beside them.
+void add_keys(std::vector<PanelLine>& lines, const std::vector<CompanionKey>& keys, int columns) {
+  std::size_t widest = 0;
+  for (const CompanionKey& key : keys) widest = std::max(widest, key.keys.size());
+  const int key_column = std::min(static_cast<int>(widest) + 1, WIDEST_KEY_COLUMN);
+  for (const CompanionKey& key : keys) {
+    std::string first = key.keys;
+    if (static_cast<int>(first.size()) >= key_column) {
+      lines.push_back({first});
+      first.clear();
+    }
+    first.resize(static_cast<std::size_t>(key_column), ' ');
+    const std::vector<std::string> action = wrapped(key.action, columns - key_column);
+    if (action.empty()) {
+      if (!key.keys.empty() && static_cast<int>(key.keys.size()) < key_column)
+        lines.push_back({key.keys});
+      continue;
+    }
+    for (std::size_t i = 0; i < action.size(); ++i)
+      lines.push_back(
+          {(i == 0 ? first : std::string(static_cast<std::size_t>(key_column), ' ')) + action[i]});
+  }
+}
+
+std::string right_aligned(int number, int width) {
+  std::string text = std::to_string(number);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width - static_cast<int>(text.size())), ' ');
+  return text;
+}
+
+// One line a full move: its number, White's move and Black's; the last move marked.
+std::vector<PanelLine> move_lines(const std::vector<CompanionMove>& moves) {
+  std::vector<PanelLine> lines;
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const CompanionMove& move = moves[i];
+    const bool last = i + 1 == moves.size();
+    const std::string san = move.san + (last ? LAST_MOVE_MARK : "");
+    if (move.white || lines.empty() || i == 0 || moves[i - 1].number != move.number ||
+        !moves[i - 1].white) {
+      std::string white = move.white ? san : "...";
+      if (!move.white) white.resize(WHITE_MOVE_WIDTH, ' ');
+      std::string line = right_aligned(move.number, MOVE_NUMBER_WIDTH) + ". " + white;
+      if (!move.white) line += san;
+      lines.push_back({line});
+      continue;
+    }
+    std::string& line = lines.back().text;
+    const std::size_t white_end =
+        static_cast<std::size_t>(MOVE_NUMBER_WIDTH) + 2 + WHITE_MOVE_WIDTH;
+    if (line.size() < white_end) line.resize(white_end, ' ');
+    line += san;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::vector<PanelLine> panel_lines(const CompanionText& text,
+                                   const std::vector<CompanionKey>& front_end_keys, int columns,
+                                   int rows) {
+  std::vector<PanelLine> top;
+  add_wrapped(top, text.heading, columns, PanelStyle::heading);
+  add_keys(top, text.keys, columns);
+  for (const std::string& note : text.notes) add_wrapped(top, note, columns, PanelStyle::plain);
+  if (!text.event.empty()) {
+    top.push_back({});
+    add_wrapped(top, text.event, columns, PanelStyle::event);
+  }
+  std::vector<PanelLine> moves;
+  if (!text.white_clock.empty()) {
+    top.push_back({});
+    top.push_back({"White " + text.white_clock + "  Black " + text.black_clock});
+    moves = move_lines(text.moves);
+  }
+  std::vector<PanelLine> bottom;
+  if (!front_end_keys.empty()) {
+    bottom.push_back({});
+    bottom.push_back({"Window keys", PanelStyle::heading});
+    add_keys(bottom, front_end_keys, columns);
+  }
+
+  if (rows > 0) {
+    const auto room = static_cast<std::size_t>(rows);
+    if (top.size() + bottom.size() > room) bottom.clear();
+    if (top.size() > room) top.resize(room);
+    const std::size_t for_moves = room - top.size() - bottom.size();
+    if (moves.size() > for_moves) {
+      // The latest moves matter most; the earlier ones give way.
+      moves.erase(moves.begin(), moves.end() - static_cast<std::ptrdiff_t>(for_moves));
+      if (!moves.empty()) moves.front() = {"  ..."};
+    }
+  }
+  std::vector<PanelLine> lines = std::move(top);
+  lines.insert(lines.end(), moves.begin(), moves.end());
+  if (rows > 0) lines.resize(static_cast<std::size_t>(rows) - bottom.size());
+  lines.insert(lines.end(), bottom.begin(), bottom.end());
+  return lines;
+}
+
+std::string panel_text(const CompanionText& text, const std::vector<CompanionKey>& front_end_keys) {
+  std::string all;
+  for (const PanelLine& line : panel_lines(text, front_end_keys, PANEL_COLUMNS)) {
+    all += line.text;
+    all += '\n';
+  }
+  return all;
+}
+
+}  // namespace korvald

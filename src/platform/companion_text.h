@@ -1,0 +1,71 @@
+#pragma once
+// What the companion beside the screen says: the keys that work at this moment, the moves so
+// far, the clocks and the last thing that happened. The game builds it; each front end shows it
+// in its own way beside the old screen, never on it.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace korvald {
+
+// A key, or a few, and what it does now.
+struct CompanionKey {
+  std::string keys;
+  std::string action;
+  friend bool operator==(const CompanionKey&, const CompanionKey&) = default;
+};
+
+// A half-move of the game in standard algebraic notation, under its full-move number.
+struct CompanionMove {
+  int number = 0;
+  bool white = true;
+  std::string san;
+  friend bool operator==(const CompanionMove&, const CompanionMove&) = default;
+};
+
+struct CompanionText {
+  std::string heading;                   // the moment: "Start menu", "White to move: E2-"
+  std::vector<CompanionKey> keys;        // what works at this moment
+  std::vector<std::string> notes;        // a word more about it, where a newcomer needs one
+  std::vector<CompanionMove> moves;      // in order; the last is the last move made
+  std::string white_clock, black_clock;  // both empty while no game is on the board
+  std::string event;                     // the last thing a player could have missed, or empty
+  int event_number = 0;                  // counts events, so that one said twice is heard twice
+  friend bool operator==(const CompanionText&, const CompanionText&) = default;
+};
+
+// The window's own keys, which the game never sees.
+extern const std::vector<CompanionKey> WINDOW_KEYS;
+
+// The panel's width in characters of the 8x8 font.
+constexpr int PANEL_COLUMNS = 30;
+
+enum class PanelStyle { plain, heading, event };
+
+struct PanelLine {
+  std::string text;
+  PanelStyle style = PanelStyle::plain;
+  friend bool operator==(const PanelLine&, const PanelLine&) = default;
+};
+
+// The text laid out as the panel shows it, lines of at most `columns` characters: the moment and
+// its keys, the event, the clocks and the moves (the last marked "<"), then the front end's own
+// keys. With `rows` above 0 it fills exactly that many lines, the front end's keys at the bottom
+// and the earliest moves giving way when there is no room for all.
+std::vector<PanelLine> panel_lines(const CompanionText& text,
+                                   const std::vector<CompanionKey>& front_end_keys, int columns,
+                                   int rows = 0);
+
+// All lines of the panel, each ended by a line feed.
+std::string panel_text(const CompanionText& text, const std::vector<CompanionKey>& front_end_keys);
+
+// What the platform tells the companion of the things it does beside the game.
+class PlatformListener {
+ public:
+  virtual ~PlatformListener() = default;
+  // A screenshot was saved in `folder`, or could not be.
+  virtual void screenshot_taken(const std::filesystem::path& folder, bool saved) = 0;
+};
+
+}  // namespace korvald
