@@ -68,8 +68,8 @@ constexpr OptionEntry OPTIONS[] = {
     {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
     {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
     {"--companion", "FILE.txt",
-     "headless: write the text of the panel beside the screen (F1 in the window):\n"
-     "                             the keys that work, the moves, the clocks, the last event"},
+     "headless: write the text of the panel that F1 shows in the window: the\n"
+     "                             keys that work, the moves, the clocks, the last event"},
 };
 
 void print_help() {
@@ -81,11 +81,11 @@ void print_help() {
   }
   std::printf(
       "\nKeys of the window (the game never sees them):\n"
-      "  F1                         show or hide the panel of keys and moves beside the screen\n"
+      "  F1                         show or hide the panel of keys and moves\n"
       "  F12                        save a screenshot in your pictures folder\n"
       "  F9                         sound off or on\n"
       "  Alt+Enter                  full screen or window\n"
-      "\nThe window keeps scale, full screen, sound and renderer in\n"
+      "\nThe window keeps scale, full screen, sound, renderer and panel in\n"
       "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
       "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
       "(~/.local/share/korvald/).\n");
