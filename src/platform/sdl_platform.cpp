@@ -206,6 +206,7 @@ class SdlPlatform final : public Platform {
 
   int poll_key() override {
     pace_us_ += POLL_PACE_US;
+    worked_ = true;
     if (closed_) end_session();
     // The computer's search polls about a million times a second; even a clock read is too
     // dear for every one of them.
@@ -296,19 +297,21 @@ class SdlPlatform final : public Platform {
   }
 
   void recording_failed() {
-    std::fprintf(stderr,
-                 "korvald: the recording stopped, %s could not be written (%s) and is removed\n",
+    std::fprintf(stderr, "korvald: the recording stopped: cannot write %s: %s\n",
                  recorder_->file().path().c_str(), recorder_->file().failure().c_str());
     show_notice("Recording stopped: not written");
     note_lost_file();
   }
 
-  // The time since the pace was last matched to the wall clock: the pace may make it up. Work
-  // that moved the pace on faster (the computer's thinking) is not made up twice.
+  // The wall clock since it was last looked at, which the pace may make up. Thinking moves the
+  // pace on far faster than the wall clock, so the wait after it starts where the thinking left
+  // the pace; a tone (the clock's tick) sounds while the player waits and is not counted twice.
   void count_time_waited() {
     const std::int64_t now = real_us();
-    caught_up_us_ = std::max(caught_up_us_ + (now - counted_us_), pace_us_);
+    caught_up_us_ += now - counted_us_;
     counted_us_ = now;
+    if (worked_) caught_up_us_ = std::max(caught_up_us_, pace_us_);
+    worked_ = false;
   }
 
   // Sleeps until an event, the clock's next second, a frame to show, or at most `longest_us`.
@@ -518,6 +521,7 @@ class SdlPlatform final : public Platform {
   // wall clock was last counted into it at counted_us_.
   std::int64_t caught_up_us_ = 0;
   std::int64_t counted_us_ = 0;
+  bool worked_ = false;  // polled outside a wait since the wall clock was last counted
   std::int64_t key_ready_us_ = 0;
   std::int64_t last_service_us_ = 0;
   std::int64_t last_present_us_ = 0;
