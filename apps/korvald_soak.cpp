@@ -111,7 +111,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
 }
 
 constexpr const char* USAGE =
-    "usage: korvald-soak [--games N] [--seed S] [--max-moves M] [--levels A-B]\n"
+    "Usage: korvald-soak [--games N] [--seed S] [--max-moves M] [--levels A-B]\n"
     "  N games of the computer against itself, game i at seed S + i and the levels\n"
     "  A to B in turn, each to its end or M full moves (default 200, 1, 2000, 0-2)\n";
 
