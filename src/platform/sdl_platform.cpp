@@ -221,8 +221,8 @@ class SdlPlatform final : public Platform {
   // A waiting game sleeps until a key, the clock's next second, or a frame to show; then it
   // makes up the polls it slept through, one per millisecond (one per second once the player has
   // been idle for a minute), so the random draws and the timing follow the player as in a
-  // replay, at no cost while nothing happens. The pace never runs ahead of the time waited, so a
-  // recorded session's clocks keep to the wall clock while a person thinks.
+  // replay, at no cost while nothing happens. A waiting poll never moves the pace past the time
+  // waited, so a recorded session's clocks keep to the wall clock while a person thinks.
   int poll_key_waiting() override {
     if (closed_) end_session();
     const bool idle = pace_us_ - last_taken_pace_us_ >= HeadlessPlatform::IDLE_AFTER_US;
