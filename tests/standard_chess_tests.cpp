@@ -301,14 +301,38 @@ TEST_P(PgnCheckRefusal, NamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PgnCheckRefusal,
-    ::testing::Values(BadPgn{"1. e4 e5 2. Ke3 *", "game 1: 2. Ke3 is not a legal move"},
-                      BadPgn{"1. e4 (1. d4) e5 *", "variations are not read"},
-                      BadPgn{"[Event \"x]\n1. e4 *", "a tag without its closing quote or bracket"},
-                      BadPgn{"1. e4 {never closed", "a comment without its closing brace"},
-                      BadPgn{"[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n*",
-                             "game 1: FEN tag: missing White king"},
-                      BadPgn{"", "no game found"}),
+    ::testing::Values(
+        BadPgn{"1. e4 e5 2. Ke3 *", "game 1: 2. Ke3 is not a legal move"},
+        BadPgn{"1. e4 (1. d4) e5 *", "game 1: variations are not read"},
+        BadPgn{"[Event \"x]\n1. e4 *", "game 1: a tag without its closing quote or bracket"},
+        BadPgn{"1. e4 *\n[Event \"x\"", "game 2: a tag without its closing quote or bracket"},
+        BadPgn{"1. e4 {never closed", "game 1: a comment without its closing brace"},
+        BadPgn{"[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n*", "game 1: FEN tag: missing White king"},
+        BadPgn{"", "no game found"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A collection is read as it streams in: however it is cut into pieces, the games, their notes and
+// the first problem come out as from the whole text.
+TEST(PgnCheck, PiecesOfAnySizeReadAsTheWhole) {
+  const std::string text =
+      "[Event \"a \\\"quoted\\\" name\"]\n[FEN \"7k/5Ppp/8/8/8/8/8/K7 w - - 0 1\"]\n1. f8=R# 1-0\n"
+      "[Event \"b\"]\n1.e4 $1 {good} e5 ; a note\n2. Nf3 Nf6 3. Be2 Be7 4. Rg1 Rg8 5. Rh1 Rh8 "
+      "6. O-O *\n1. e4 e5 2. Ke3 *";
+  const PgnCheck whole = check_pgn(text);
+  ASSERT_EQ(whole.lines.size(), 3u);
+  EXPECT_EQ(whole.lines[1], "game 2: 6. O-O castles by the game's own rule only");
+  ASSERT_TRUE(whole.problem);
+  EXPECT_EQ(*whole.problem, "game 3: 2. Ke3 is not a legal move");
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
+    std::vector<std::string> lines;
+    PgnChecker checker([&lines](const std::string& line) { lines.push_back(line); });
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      if (!checker.read(std::string_view(text).substr(at, piece))) break;
+    EXPECT_EQ(checker.finish(), whole.problem) << "pieces of " << piece;
+    EXPECT_EQ(lines, whole.lines) << "pieces of " << piece;
+  }
+}
 
 TEST(PgnCheck, ReadsSetUpsNumbersCommentsAndSeveralGames) {
   const PgnCheck check = check_pgn(

@@ -57,7 +57,15 @@ class Platform {
   // The display goes back to text mode when the program ends.
   virtual void text_mode() {}
 
+  // The program ends: a file still being written for the player (a recording) is finished.
+  virtual void end_of_run() {}
+  // True once a file written for the player in this run (a screenshot, a recording, the
+  // settings) could not be written; the program's exit status says so.
+  bool lost_a_file() const { return lost_a_file_; }
+
  protected:
+  void note_lost_file() { lost_a_file_ = true; }
+
   // Microseconds on a monotonic clock: real for a window, virtual when headless.
   virtual std::int64_t now_us() = 0;
   // Microseconds until the time-of-day clock turns to its next second.
@@ -69,6 +77,7 @@ class Platform {
   std::mt19937 random_stream_;
   int clock_base_seconds_ = 0;
   std::int64_t clock_base_us_ = 0;
+  bool lost_a_file_ = false;
 };
 
 // Duration of a number of tone ticks in microseconds.

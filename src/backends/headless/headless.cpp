@@ -31,11 +31,14 @@ int HeadlessPlatform::poll_key() {
 }
 
 void HeadlessPlatform::take_screenshot() {
-  if (const auto path = save_screenshot(screen(), files()))
-    std::printf("korvald: screenshot saved as %s\n", path->c_str());
-  else
-    std::fprintf(stderr, "korvald: could not save a screenshot in %s\n",
-                 screenshot_folder(files()).c_str());
+  const SavedScreenshot shot = save_screenshot(screen(), files());
+  if (shot.failure.empty()) {
+    std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
+    return;
+  }
+  std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
+               shot.failure.c_str());
+  note_lost_file();
 }
 
 int HeadlessPlatform::poll_key_waiting() {
