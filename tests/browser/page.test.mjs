@@ -3,7 +3,8 @@
 //
 // Environment: KORVALD_PAGE_DIR (the built page, make web), KORVALD_GAME (the native game, for
 // the headless pictures), KORVALD_BROWSER (default /usr/bin/chromium), KORVALD_SCREENSHOT (where
-// to keep a picture of the page after ten moves; optional).
+// to keep a picture of the page after ten moves; optional), KORVALD_PHONE_SCREENSHOTS (a folder
+// for the pictures of the page on a phone, upright and on its side; optional).
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
