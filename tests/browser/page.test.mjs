@@ -41,7 +41,13 @@ const openBrowser = (options) => openBrowserIn(scratch, options);
 async function waitForText(page, check, timeout = 60000) {
   const started = Date.now();
   for (;;) {
-    const text = await page.evaluate(() => window.korvald?.text ?? '');
+    let text = '';
+    try {
+      text = await page.evaluate(() => window.korvald?.text ?? '');
+    } catch (error) {
+      // A reload the page started itself (Play again) replaces the page under the poll.
+      if (!/context was destroyed|navigat/i.test(String(error))) throw error;
+    }
     if (check(text.split('\n'))) return text.split('\n');
     if (Date.now() - started > timeout)
       throw new Error(`the screen never showed what was awaited; it shows:\n${text}`);
@@ -870,7 +876,7 @@ describe("the page's own keys and buttons", {timeout: 180000}, () => {
       await page.keyboard.type('n');
       await waitForState(page, 'ended');
       assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
-      await page.keyboard.press('Enter');
+      await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
       await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
       assert.deepEqual(errors, []);
     } finally {
