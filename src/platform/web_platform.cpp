@@ -113,7 +113,7 @@ class WebPlatform final : public Platform {
     view_.yield_if_due(screen());
     return keys_.take();
   }
-  void busy() override { view_.yield_if_due(screen()); }
+  void busy(std::uint64_t) override { view_.yield_if_due(screen()); }
 
   int poll_key_waiting() override {
     if (keys_.empty()) {
@@ -169,7 +169,7 @@ class ScriptedWebPlatform final : public HeadlessPlatform {
     pace();
     return HeadlessPlatform::poll_key();
   }
-  void busy() override { pace(); }
+  void busy(std::uint64_t) override { pace(); }
   void sound(int frequency_hz, int duration_ticks) override {
     pace();
     HeadlessPlatform::sound(frequency_hz, duration_ticks);
