@@ -112,7 +112,7 @@ TEST(MateSearch, AMateInOneIsAlwaysLookedForToItsEnd) {
   EXPECT_EQ(stopped.moves_to_mate(*one.find_move("g6g7"), 3), 1);
 }
 
-// ---- The engine's move: a mate, never the stalemate the game scores alike -------------------
+// ---- The engine's move: the quickest mate, never the stalemate the game scores alike --------
 
 struct WonGameCase {
   const char* name;
@@ -121,9 +121,9 @@ struct WonGameCase {
   int mate_in;  // the quickest mate there is
 };
 
-class EngineMatesInsteadOfStalemating : public ::testing::TestWithParam<WonGameCase> {};
+class EnginePlaysTheQuickestMate : public ::testing::TestWithParam<WonGameCase> {};
 
-TEST_P(EngineMatesInsteadOfStalemating, WhateverTheDraws) {
+TEST_P(EnginePlaysTheQuickestMate, WhateverTheDraws) {
   const WonGameCase& c = GetParam();
   const ChessPosition position = from_fen(c.fen);
   for (std::uint32_t seed = 1; seed <= 6; ++seed) {
@@ -138,7 +138,7 @@ TEST_P(EngineMatesInsteadOfStalemating, WhateverTheDraws) {
     EXPECT_NE(next.status(), PositionStatus::stalemate)
         << coordinate_text(move) << " seed " << seed;
     const int mate = plain_moves_to_mate(position, move, c.mate_in + 1);
-    EXPECT_GE(mate, c.mate_in) << coordinate_text(move) << " seed " << seed;
+    EXPECT_EQ(mate, c.mate_in) << coordinate_text(move) << " seed " << seed;
     // The last report names the move played and the mate.
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(coordinate_text(reports.back().best), coordinate_text(move)) << "seed " << seed;
@@ -147,15 +147,17 @@ TEST_P(EngineMatesInsteadOfStalemating, WhateverTheDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Positions, EngineMatesInsteadOfStalemating,
+    Positions, EnginePlaysTheQuickestMate,
     ::testing::Values(
         // The game's three best are all king moves that stalemate; the mate lies outside them.
         WonGameCase{"mate_outside_the_best_three", "7k/8/5KQ1/8/8/8/8/8 w - - 0 1", 9, 1},
         WonGameCase{"at_level_1", "7k/8/5KQ1/8/8/8/8/8 w - - 0 1", 1, 1},
         WonGameCase{"black_mates", "8/8/8/8/8/5kq1/8/7K b - - 0 1", 9, 1},
         // The game plays Qc4, stalemate; Qb3 mates in two.
-        WonGameCase{"mate_in_two_against_stalemate_in_one", "8/2K2Q2/8/k7/8/8/8/8 w - - 0 1", 9,
-                    2}),
+        WonGameCase{"mate_in_two_against_stalemate_in_one", "8/2K2Q2/8/k7/8/8/8/8 w - - 0 1", 9, 2},
+        // The game plays Qc2, which keeps a mate in hand, and may do so until the game is drawn
+        // by repetition; Rf8 mates.
+        WonGameCase{"mate_now_not_later", "3k4/8/4KR2/8/8/8/8/2Q5 w - - 0 1", 9, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

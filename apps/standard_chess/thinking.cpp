@@ -113,27 +113,27 @@ struct Verdict {
   int mate = 0;
 };
 
-// The game's choice, unless it wins only by a stalemate: then the quickest mate among the moves,
-// those the choice was made from first. A mate within the search's reach is a win in the game's
-// scoring too, so the mate replaces a move of the same standing.
-Verdict mend_stalemate(MateSearch& mates, const ChessPosition& position, const ChessMove& chosen,
-                       const std::vector<RootScore>& narrowed, int score, int half_moves) {
+// Where the game sees a won game, the quickest mate proved, the game's choice first among equals;
+// otherwise the game's choice. The game scores a side left without a move alike at any depth,
+// mated or stalemated, so among its winning moves it may pick a stalemate, or a move that only
+// keeps a mate in hand, again and again until the game is drawn by repetition. A mate within the
+// search's reach is a win in the game's scoring too: the mate played is a move of the same
+// standing.
+Verdict quickest_mate(MateSearch& mates, const ChessPosition& position, const ChessMove& chosen,
+                      const std::vector<RootScore>& narrowed, int score, int half_moves) {
   if (score < WINNING_SCORE) return {chosen, proved_mate(mates, chosen, score, half_moves)};
-  const int reach = (half_moves + 1) / 2;
-  const std::optional<int> mate = mates.moves_to_mate(chosen, reach);
-  // A mate, or abandoned before it knew: the game's choice stands.
-  if (mate != 0) return {chosen, mate.value_or(0)};
-  std::vector<ChessMove> candidates;
+  std::vector<ChessMove> candidates{chosen};
   for (const RootScore& entry : narrowed)
     if (auto m = position.find_code(entry.code)) candidates.push_back(*m);
   for (const ChessMove& m : position.legal_moves())
     if ((m.promotion == EMPTY || m.promotion == QUEEN) &&
         std::find(candidates.begin(), candidates.end(), m) == candidates.end())
       candidates.push_back(m);
+  const int reach = (half_moves + 1) / 2;
   for (int moves = 1; moves <= reach; ++moves) {
     for (const ChessMove& m : candidates) {
       const std::optional<bool> mates_here = mates.mates_in(m, moves);
-      if (!mates_here) return {chosen, 0};
+      if (!mates_here) return {chosen, 0};  // abandoned before it knew: the game's choice stands
       if (*mates_here) return {m, moves};
     }
   }
@@ -250,8 +250,8 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
     result.move = position.find_code(layer_one_move(g).code);
     if (result.move) {
       const int score = g.move_score[ROOT_DEPTH][entry];
-      const Verdict verdict = mend_stalemate(mates, position, *result.move, deepest->narrowed,
-                                             for_side(side, score), searched_half_moves(g));
+      const Verdict verdict = quickest_mate(mates, position, *result.move, deepest->narrowed,
+                                            for_side(side, score), searched_half_moves(g));
       count_mate_search();
       result.move = verdict.move;
       // The last word before the move names it, with its score.

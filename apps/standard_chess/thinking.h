@@ -60,10 +60,11 @@ struct ThinkingResult {
 
 // Chooses the move of the side to move. The platform's stop or deadline ends the level in hand,
 // and the move then comes from the deepest level completed (at least level 0 or 1, which is
-// searched to its end whatever happens). In standard chess a stalemate is a draw, not the win the
-// game scores it as: where the game's choice wins only by a stalemate and another move it rates
-// as winning mates, the quickest such mate is played. The fast search's table of bounds, kept
-// from one move to the next when `table` is given, only saves time.
+// searched to its end whatever happens). In standard chess only a mate wins, where the game
+// scores a side left without a move alike, mated or stalemated, at any depth: where the game
+// sees a won game, the quickest mate that can be proved is played, never a stalemate, and never a
+// mate put off from move to move. The fast search's table of bounds, kept from one move to the
+// next when `table` is given, only saves time.
 ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
                      const Strength& strength, const ThinkingLimits& limits,
                      const LevelListener& listener, std::shared_ptr<BoundsTable>* table = nullptr);

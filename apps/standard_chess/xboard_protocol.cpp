@@ -251,7 +251,7 @@ void XboardProtocol::set_option(const std::string& assignment) {
   const std::string name = assignment.substr(0, equals);
   const std::string value = equals == std::string::npos ? "" : assignment.substr(equals + 1);
   if (thinking_) {
-    error("thinking", "option " + assignment);
+    held_options_.push_back(assignment);  // for the next search: set once the move is sent
     return;
   }
   if (auto problem = korvald::set_option(session_, name, value))
@@ -287,8 +287,16 @@ void XboardProtocol::abandon_thinking() {
   thinking_ = false;
   ++search_;  // its answer, when it comes, is dropped
   session_.stop();
+  answer_held();
+}
+
+// What waited for the move being thought about: the pings' answers, then the options.
+void XboardProtocol::answer_held() {
   for (const std::string& pong : pongs_) session_.out().line(pong);
   pongs_.clear();
+  std::vector<std::string> options;
+  options.swap(held_options_);
+  for (const std::string& option : options) set_option(option);
 }
 
 // Runs on the thinking thread: it touches nothing but the output and the progress.
@@ -370,8 +378,7 @@ void XboardProtocol::finish(const ThinkingResult& result, int search) {
     position_.play(*result.move);
     session_.out().line("move " + coordinate_text(*result.move));
   }
-  for (const std::string& pong : pongs_) session_.out().line(pong);
-  pongs_.clear();
+  answer_held();
   announce_game_end();
 }
 

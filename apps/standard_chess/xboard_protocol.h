@@ -35,6 +35,7 @@ class XboardProtocol {
   void think_if_on_move();
   // Drops the move being thought about: the game has changed under it.
   void abandon_thinking();
+  void answer_held();
   void report(const LevelReport& report, Side side, bool post);
   // Analysis: the position in hand searched until it changes, with every level shown.
   void analyze();
@@ -57,11 +58,12 @@ class XboardProtocol {
   std::int64_t base_us_ = 0, increment_us_ = 0, move_time_us_ = 0, my_time_us_ = 0;
   bool clock_told_ = false;
   int depth_limit_ = 0;
-  int search_ = 0;                  // the number of the thinking whose move is wanted
-  bool thinking_ = false;           // that thinking has not yet answered
-  std::vector<std::string> pongs_;  // held until the move being thought about is sent
-  bool analyzing_ = false;          // in analysis mode, between "analyze" and "exit"
-  bool analysis_running_ = false;   // an analysis search is in hand
+  int search_ = 0;                         // the number of the thinking whose move is wanted
+  bool thinking_ = false;                  // that thinking has not yet answered
+  std::vector<std::string> pongs_;         // held until the move being thought about is sent
+  std::vector<std::string> held_options_;  // the same
+  bool analyzing_ = false;                 // in analysis mode, between "analyze" and "exit"
+  bool analysis_running_ = false;          // an analysis search is in hand
   std::int64_t analysis_start_us_ = 0;
   std::mutex progress_mutex_;
   LevelReport progress_;  // the thinking's last report, for "."
