@@ -75,6 +75,10 @@ case "$opponent" in
   *) echo "engine-match: unknown opponent $opponent" >&2; exit 2 ;;
 esac
 
+# Stockfish reads its network at start; read once beforehand, it starts well within the time
+# XBoard waits for an engine's features.
+case "$opponent" in stockfish:*) printf 'uci\nisready\nquit\n' | stockfish > /dev/null 2>&1 || true ;; esac
+
 if [ -n "$st" ]; then
   clock=(-st "$st")
 else

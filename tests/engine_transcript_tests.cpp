@@ -82,6 +82,11 @@ class EngineProcess {
     const std::string text = line + "\n";
     ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
   }
+  // The end of the engine's input, as when the driving program goes away.
+  void close_input() {
+    close(in_);
+    in_ = -1;
+  }
   // The next line, or nothing at the end of the output or after the timeout.
   std::optional<std::string> next_line(int timeout_ms = LINE_TIMEOUT_MS) {
     for (;;) {
@@ -169,12 +174,19 @@ std::string next_answer(EngineProcess& engine) {
   }
 }
 
+// Sends the first command and reads the engine's introduction up to its last line.
+void introduce(EngineProcess& engine, const std::string& protocol) {
+  engine.send(protocol);
+  if (protocol == "xboard") engine.send("protover 2");
+  const std::string last = protocol == "uci" ? "uciok" : "feature done=1";
+  for (std::string answer; (answer = next_answer(engine)) != last;)
+    ASSERT_FALSE(answer.empty()) << "no " << last;
+}
+
 // A search far too deep to finish: the engine answers isready at once and moves on stop.
 TEST(EngineWhileThinking, AnswersIsreadyAndStop) {
   EngineProcess engine;
-  engine.send("uci");
-  for (std::string answer; (answer = next_answer(engine)) != "uciok";)
-    ASSERT_FALSE(answer.empty()) << "no uciok";
+  introduce(engine, "uci");
   engine.send("setoption name Deeper value 3");
   engine.send("position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
   engine.send("go infinite");
@@ -194,11 +206,7 @@ TEST(EngineAnswers, UnreadableInputInOneShortLine) {
   const std::string long_line = "x" + std::string(3'000'000, 'y');
   for (const char* protocol : {"uci", "xboard"}) {
     EngineProcess engine;
-    engine.send(protocol);
-    if (std::string(protocol) == "uci") {
-      for (std::string answer; (answer = next_answer(engine)) != "uciok";)
-        ASSERT_FALSE(answer.empty()) << "no uciok";
-    }
+    introduce(engine, protocol);
     for (const std::string& sent : {control, long_line}) {
       engine.send(sent);
       engine.send(std::string(protocol) == "uci" ? "isready" : "ping 1");
@@ -221,9 +229,7 @@ TEST(EngineAnswers, UnreadableInputInOneShortLine) {
 // A search longer than a second says how far it has got while it goes on.
 TEST(EngineWhileThinking, ALongSearchReportsEverySecond) {
   EngineProcess engine;
-  engine.send("uci");
-  for (std::string answer; (answer = next_answer(engine)) != "uciok";)
-    ASSERT_FALSE(answer.empty()) << "no uciok";
+  introduce(engine, "uci");
   engine.send("setoption name Deeper value 3");
   engine.send("position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
   engine.send("go infinite");
@@ -240,6 +246,21 @@ TEST(EngineWhileThinking, ALongSearchReportsEverySecond) {
     ASSERT_FALSE(answer.empty()) << "no bestmove";
   engine.send("quit");
   EXPECT_EQ(engine.exit_status(10'000), 0);
+}
+
+// The driving program goes away while the engine searches with no end of its own: the search
+// ends, and the engine with it.
+TEST(EngineAtEndOfInput, EndsAnEndlessSearch) {
+  const std::vector<std::vector<std::string>> dialogues = {
+      {"uci", "position startpos moves e2e4", "go infinite"},
+      {"xboard", "protover 2", "analyze"},
+  };
+  for (const std::vector<std::string>& dialogue : dialogues) {
+    EngineProcess engine;
+    for (const std::string& line : dialogue) engine.send(line);
+    engine.close_input();
+    EXPECT_EQ(engine.exit_status(10'000), 0) << dialogue.front();
+  }
 }
 
 // ---- Storms: commands sent as fast as a program can, in random order -------------------------
@@ -279,9 +300,7 @@ TEST(EngineStorm, UciStopIsreadyPositionGo) {
   for (const unsigned seed : {11u, 12u, 13u}) {
     std::mt19937 random(seed);
     EngineProcess engine;
-    engine.send("uci");
-    for (std::string answer; (answer = next_answer(engine)) != "uciok";)
-      ASSERT_FALSE(answer.empty()) << "no uciok";
+    introduce(engine, "uci");
     std::string current = STORM_POSITIONS[0];
     std::vector<std::string> searched;  // the position of each "go", in order
     int readies = 0;
@@ -357,10 +376,7 @@ TEST(EngineStorm, XboardMoveNowAndPing) {
   for (const unsigned seed : {21u, 22u}) {
     std::mt19937 random(seed);
     EngineProcess engine;
-    engine.send("xboard");
-    engine.send("protover 2");
-    for (std::string answer; (answer = next_answer(engine)) != "feature done=1";)
-      ASSERT_FALSE(answer.empty()) << "no features";
+    introduce(engine, "xboard");
     int pings = 0;
     for (int i = 0; i < 250; ++i) {
       switch (random() % 8) {

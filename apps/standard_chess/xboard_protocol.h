@@ -20,8 +20,8 @@ class XboardProtocol {
 
   // One command line; false once the engine is to end.
   bool handle(std::string_view line);
-  // The input has ended: a move being thought about is still sent.
-  void end_of_input() {}
+  // The input has ended: a move being thought about is still sent; an analysis ends.
+  void end_of_input() { stop_analysis(); }
 
  private:
   void features();
