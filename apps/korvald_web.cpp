@@ -33,7 +33,7 @@ class ScriptedPagePlatform final : public HeadlessPlatform {
     pace();
     return HeadlessPlatform::poll_key();
   }
-  void busy() override { pace(); }
+  void busy(std::uint64_t) override { pace(); }
   void sound(int frequency_hz, int duration_ticks) override {
     pace();
     HeadlessPlatform::sound(frequency_hz, duration_ticks);

@@ -72,7 +72,7 @@ class WebPlatform final : public Platform {
     view_.yield_if_due(screen());
     return keys_.take();
   }
-  void busy() override { view_.yield_if_due(screen()); }
+  void busy(std::uint64_t) override { view_.yield_if_due(screen()); }
 
   int poll_key_waiting() override {
     if (keys_.empty()) {
