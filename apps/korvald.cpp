@@ -1,8 +1,6 @@
 // The game: in a window by default, or headless with scripted keys and captures.
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -175,26 +173,21 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
-// A file cut short is worse than none: it is removed (a device such as /dev/full is not).
-bool write_text_file(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  out.close();  // a full disk may only show when the last buffer is written
-  if (!out.fail()) return true;
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
-  return false;
-}
-
+// Each capture that cannot be written says so in one line and leaves no file behind.
 bool write_captures(const Options& options, HeadlessPlatform& headless) {
   bool ok = true;
-  if (!options.screenshot_path.empty()) ok &= write_png(headless.screen(), options.screenshot_path);
+  if (!options.screenshot_path.empty()) {
+    if (const auto failure = write_png(headless.screen(), options.screenshot_path)) {
+      std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.screenshot_path.c_str(),
+                   failure->c_str());
+      ok = false;
+    }
+  }
   if (!options.text_path.empty())
-    ok &= write_text_file(options.text_path, headless.screen().text_capture());
-  if (!options.tones_path.empty()) ok &= write_text_file(options.tones_path, headless.tone_log());
+    ok &= write_player_file(options.text_path, headless.screen().text_capture());
+  if (!options.tones_path.empty()) ok &= write_player_file(options.tones_path, headless.tone_log());
   if (!options.companion_path.empty())
-    ok &= write_text_file(options.companion_path, panel_text(headless.companion(), WINDOW_KEYS));
-  if (!ok) std::fprintf(stderr, "korvald: could not write a capture file\n");
+    ok &= write_player_file(options.companion_path, panel_text(headless.companion(), WINDOW_KEYS));
   return ok;
 }
 
@@ -252,5 +245,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (headless && !write_captures(*options, *headless)) status = 1;
+  platform->end_of_run();
+  if (platform->lost_a_file()) status = 1;
   return status;
 }

@@ -8,7 +8,7 @@ set -e
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
 case "${1:-}" in
   "") ;;
-  test) packages="$packages xvfb xdotool x11-apps python3" ;;
+  test) packages="$packages xvfb xdotool twm jwm xfonts-base x11-apps python3" ;;
   *) packages="$*" ;;  # other targets name their own: sh tools/install-deps.sh emscripten
 esac
 missing=""

@@ -158,13 +158,16 @@ bool record_replays_legally(const SavedGame& saved) {
 }
 
 bool load_game(Game& g) {
-  const auto text = g.platform.files().read_saved(SAVED_GAME_FILE);
-  if (!text) {
+  const WholeFile file = g.platform.files().load_saved(SAVED_GAME_FILE);
+  // Something other than a file under the name counts as no saved game; a file that cannot be
+  // read whole is a saved game that cannot be used.
+  if (file.failure == ReadFailure::missing || file.failure == ReadFailure::dangling_link ||
+      file.failure == ReadFailure::not_a_file) {
     show_menu_note(g, "There is no saved game yet.");
     tell(g, GameNews::no_saved_game);
     return false;
   }
-  const auto saved = parse_saved_game(*text);
+  const auto saved = file.text ? parse_saved_game(*file.text) : std::nullopt;
   if (!saved || !record_replays_legally(*saved)) {
     show_menu_note(g, "The saved game cannot be used.");
     tell(g, GameNews::saved_game_unusable);

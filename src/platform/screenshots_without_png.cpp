@@ -7,8 +7,8 @@ namespace korvald {
 
 std::filesystem::path screenshot_folder(const Files& files) { return files.save_dir(); }
 
-std::optional<std::filesystem::path> save_screenshot(const Screen&, const Files&) {
-  return std::nullopt;
+SavedScreenshot save_screenshot(const Screen&, const Files& files) {
+  return {screenshot_folder(files), "the page takes no screenshots"};
 }
 
 }  // namespace korvald

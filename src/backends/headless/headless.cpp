@@ -31,13 +31,15 @@ int HeadlessPlatform::poll_key() {
 }
 
 void HeadlessPlatform::take_screenshot() {
-  const auto path = save_screenshot(screen(), files());
-  if (path)
-    std::printf("korvald: screenshot saved as %s\n", path->c_str());
-  else
-    std::fprintf(stderr, "korvald: could not save a screenshot in %s\n",
-                 screenshot_folder(files()).c_str());
-  tell_screenshot(path ? path->parent_path() : screenshot_folder(files()), path.has_value());
+  const SavedScreenshot shot = save_screenshot(screen(), files());
+  tell_screenshot(shot.path.parent_path(), shot.failure.empty());
+  if (shot.failure.empty()) {
+    std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
+    return;
+  }
+  std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
+               shot.failure.c_str());
+  note_lost_file();
 }
 
 int HeadlessPlatform::poll_key_waiting() {

@@ -130,6 +130,7 @@ class KeyQueue {
     return code;
   }
   bool ready(std::int64_t now_us) const { return count_ > 0 && keys_[first_].ready_us <= now_us; }
+  std::int64_t first_ready_us() const { return keys_[first_].ready_us; }
 
  private:
   struct Key {
@@ -143,35 +144,39 @@ class KeyQueue {
 // Writes the keys the game takes, each after the wait since the one before, as a script of keys.
 class KeyRecorder {
  public:
-  explicit KeyRecorder(const std::string& path) : out_(std::fopen(path.c_str(), "w")) {
-    if (!out_) throw std::runtime_error("cannot write the recording " + path);
+  explicit KeyRecorder(const std::string& path) : file_(path) {
+    if (!file_.failure().empty())
+      throw std::runtime_error("cannot write the recording " + path + ": " + file_.failure());
   }
-  ~KeyRecorder() {
-    if (out_) std::fclose(out_);
-  }
-  KeyRecorder(const KeyRecorder&) = delete;
-  KeyRecorder& operator=(const KeyRecorder&) = delete;
 
-  // Written at once, so a session that ends badly still leaves its keys.
-  void key(int code, std::int64_t at_us) {
-    write(wait_script_text(at_us - last_us_) + key_script_text(code));
+  // Written at once, so a session that ends badly still leaves its keys. False when this write
+  // failed: the recording then stops and its file is removed.
+  bool key(int code, std::int64_t at_us) {
+    const bool written = write(wait_script_text(at_us - last_us_) + key_script_text(code));
     last_us_ = at_us;
+    return written;
   }
-  void end(std::int64_t at_us) {
-    if (ended_) return;
+  // The wait after the last key, and the file closed; false when that failed.
+  bool end(std::int64_t at_us) {
+    if (ended_) return true;
     ended_ = true;
-    write(wait_script_text(at_us - last_us_));
+    return write(wait_script_text(at_us - last_us_)) && (stopped_ || file_.finish());
   }
+  const OutputFile& file() const { return file_; }
 
  private:
-  void write(const std::string& text) {
-    std::fputs(text.c_str(), out_);
-    std::fflush(out_);
+  bool write(const std::string& text) {
+    if (stopped_) return true;
+    if (file_.write(text)) return true;
+    stopped_ = true;
+    file_.finish();
+    return false;
   }
 
-  std::FILE* out_;
+  OutputFile file_;
   std::int64_t last_us_ = 0;
   bool ended_ = false;
+  bool stopped_ = false;
 };
 
 class SdlPlatform final : public Platform {
@@ -191,12 +196,15 @@ class SdlPlatform final : public Platform {
     set_time_of_day(recorder_ ? 0 : local_time_of_day());
   }
 
-  ~SdlPlatform() override {
-    if (recorder_) recorder_->end(pace_us_);
+  ~SdlPlatform() override { end_of_run(); }
+
+  void end_of_run() override {
+    if (recorder_ && !recorder_->end(pace_us_)) recording_failed();
   }
 
   int poll_key() override {
     pace_us_ += POLL_STEP_US;  // a key script's pace, so that a recording replays in step
+    worked_ = true;
     if (closed_) end_session();
     // The computer's search polls about a million times a second; even a clock read is too
     // dear for every one of them.
@@ -211,29 +219,20 @@ class SdlPlatform final : public Platform {
   // A waiting game sleeps until a key, the clock's next second, or a frame to show; then it
   // makes up the polls it slept through, one per millisecond (one per second once the player has
   // been idle for a minute), so the random draws and the timing follow the player as in a
-  // replay, at no cost while nothing happens.
+  // replay, at no cost while nothing happens. A waiting poll never moves the pace past the time
+  // waited, so a recorded session's clocks keep to the wall clock while a person thinks.
   int poll_key_waiting() override {
-    const bool idle = pace_us_ - last_taken_pace_us_ >= IDLE_AFTER_US;
-    pace_us_ += idle ? IDLE_POLL_STEP_US : POLL_STEP_US;
     if (closed_) end_session();
-    if (pace_us_ < caught_up_us_) return take_key();
-    open_sound_once();
-    service(real_us());
-    if (keys_.ready(pace_us_) || closed_) return take_key();
-    // A silent sound device need not wake the processor either.
-    if (real_us() > tone_end_us_ + SOUND_REST_AFTER_US) tones_.rest();
-    const std::int64_t rest_us = rest_before_next_change();
-    const std::int64_t rest_start = real_us();
-    SDL_Event event;
-    const bool woken = SDL_WaitEventTimeout(&event, static_cast<int>((rest_us + 999) / 1000));
-    const std::int64_t now = real_us();
-    caught_up_us_ = pace_us_ + (now - rest_start);
-    key_ready_us_ = caught_up_us_;
-    if (woken) handle(event);
-    take_waiting_events();
-    key_ready_us_ = pace_us_;
-    last_service_us_ = now;
-    repaint_if_due(now);
+    const bool idle = pace_us_ - last_taken_pace_us_ >= IDLE_AFTER_US;
+    const std::int64_t step_us = idle ? IDLE_POLL_STEP_US : POLL_STEP_US;
+    count_time_waited();
+    while (pace_us_ + step_us > caught_up_us_ && !keys_.ready(pace_us_ + step_us) && !closed_)
+      rest(idle ? pace_us_ + step_us - caught_up_us_ : LONGEST_REST_US);
+    // A key typed within an idle second is taken as it comes, as the replay takes it.
+    std::int64_t next_us = pace_us_ + step_us;
+    if (keys_.ready(next_us))
+      next_us = std::max(pace_us_ + POLL_STEP_US, std::min(next_us, keys_.first_ready_us()));
+    pace_us_ = next_us;
     return take_key();
   }
 
@@ -288,7 +287,7 @@ class SdlPlatform final : public Platform {
   }
 
   [[noreturn]] void end_session() {
-    if (recorder_) recorder_->end(pace_us_);
+    end_of_run();
     throw ProgramClosed{};
   }
 
@@ -297,8 +296,48 @@ class SdlPlatform final : public Platform {
     const int code = keys_.take(pace_us_);
     if (code == NO_KEY) return code;
     last_taken_pace_us_ = pace_us_;
-    if (recorder_) recorder_->key(code, pace_us_);
+    if (recorder_ && !recorder_->key(code, pace_us_)) recording_failed();
     return code;
+  }
+
+  void recording_failed() {
+    std::fprintf(stderr, "korvald: the recording stopped: cannot write %s: %s\n",
+                 recorder_->file().path().c_str(), recorder_->file().failure().c_str());
+    show_notice("Recording stopped: not written");
+    note_lost_file();
+  }
+
+  // The wall clock since it was last looked at, which the pace may make up. Thinking moves the
+  // pace on far faster than the wall clock, so the wait after it starts where the thinking left
+  // the pace; a tone (the clock's tick) sounds while the player waits and is not counted twice.
+  void count_time_waited() {
+    const std::int64_t now = real_us();
+    caught_up_us_ += now - counted_us_;
+    counted_us_ = now;
+    if (worked_) caught_up_us_ = std::max(caught_up_us_, pace_us_);
+    worked_ = false;
+  }
+
+  // Sleeps until an event, the clock's next second, a frame to show, or at most `longest_us`.
+  void rest(std::int64_t longest_us) {
+    open_sound_once();
+    service(real_us());
+    count_time_waited();
+    if (closed_ || keys_.ready(caught_up_us_)) return;
+    // A silent sound device need not wake the processor either.
+    if (real_us() > tone_end_us_ + SOUND_REST_AFTER_US) tones_.rest();
+    const std::int64_t rest_us =
+        std::max<std::int64_t>(std::min(rest_before_next_change(), longest_us), 1000);
+    SDL_Event event;
+    const bool woken = SDL_WaitEventTimeout(&event, static_cast<int>((rest_us + 999) / 1000));
+    count_time_waited();
+    // Keys typed during the rest are taken when the pace reaches the moment they came.
+    key_ready_us_ = caught_up_us_;
+    if (woken) handle(event);
+    take_waiting_events();
+    key_ready_us_ = pace_us_;
+    last_service_us_ = counted_us_;
+    repaint_if_due(counted_us_);
   }
 
   std::int64_t rest_before_next_change() {
@@ -390,7 +429,10 @@ class SdlPlatform final : public Platform {
   // The window's own keys act at once and never reach the game.
   void handle_key(const SDL_KeyboardEvent& key) {
     if (is_fullscreen_switch(key)) {
-      window_->switch_fullscreen();
+      if (!window_->switch_fullscreen()) {
+        show_notice("No full screen on this desktop");
+        return;
+      }
       window_changed_ = true;
       settings_.fullscreen = kept_.fullscreen = window_->fullscreen();
       keep_settings();
@@ -406,17 +448,18 @@ class SdlPlatform final : public Platform {
   }
 
   void take_screenshot() {
-    const auto path = save_screenshot(screen(), files());
-    if (path) {
-      std::printf("korvald: screenshot saved as %s\n", path->c_str());
+    const SavedScreenshot shot = save_screenshot(screen(), files());
+    if (shot.failure.empty()) {
+      std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
       std::fflush(stdout);
-      show_notice("Screenshot " + path->filename().string());
+      show_notice("Screenshot " + shot.path.filename().string());
     } else {
-      std::fprintf(stderr, "korvald: could not save a screenshot in %s\n",
-                   screenshot_folder(files()).c_str());
+      std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
+                   shot.failure.c_str());
       show_notice("Screenshot not saved");
+      note_lost_file();
     }
-    tell_screenshot(path ? path->parent_path() : screenshot_folder(files()), path.has_value());
+    tell_screenshot(shot.path.parent_path(), shot.failure.empty());
   }
 
   // The companion's panel beside the picture, kept for the next run.
@@ -451,7 +494,8 @@ class SdlPlatform final : public Platform {
   }
 
   void keep_settings() {
-    if (settings_file_) settings_file_->save(kept_);
+    if (settings_file_ && !settings_file_->save(kept_) && !settings_file_->left_alone())
+      note_lost_file();
   }
 
   // After the first picture is up: finding a sound device can take a while.
@@ -489,8 +533,11 @@ class SdlPlatform final : public Platform {
   // The game's pace as a replay counts it: a millisecond a poll, tones and pauses their length.
   std::int64_t pace_us_ = 0;
   std::int64_t last_taken_pace_us_ = 0;
-  // While behind this, a waiting poll makes up for time slept instead of sleeping again.
+  // While behind this, a waiting poll makes up for time slept instead of sleeping again; the
+  // wall clock was last counted into it at counted_us_.
   std::int64_t caught_up_us_ = 0;
+  std::int64_t counted_us_ = 0;
+  bool worked_ = false;  // polled outside a wait since the wall clock was last counted
   std::int64_t key_ready_us_ = 0;
   std::int64_t last_service_us_ = 0;
   std::int64_t last_present_us_ = 0;

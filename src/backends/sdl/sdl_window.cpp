@@ -1,6 +1,10 @@
 #include "backends/sdl/sdl_window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -22,11 +26,74 @@ constexpr int ARGB_BYTES = 4;
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+// The scale asked for, or the largest that fits the desktop when it would not fit (or none was
+// asked for); one line says so when the one asked for is too large.
 int initial_scale(const Settings& settings) {
-  if (settings.scale > 0) return settings.scale;
   SDL_Rect desktop;
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return 2;
-  return scale_for_desktop(desktop.w, desktop.h, settings.panel);
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return settings.scale > 0 ? settings.scale : 2;
+  const int fitting = scale_for_desktop(desktop.w, desktop.h, settings.panel);
+  if (settings.scale == 0) return fitting;
+  if (settings.scale > fitting) {
+    std::fprintf(stderr, "korvald: scale %d does not fit the screen of %d by %d; scale %d does\n",
+                 settings.scale, desktop.w, desktop.h, fitting);
+    return fitting;
+  }
+  return settings.scale;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The window's X property `name` on `window`: its first `count` values of type `type`.
+std::vector<unsigned long> x_property(Display* display, ::Window window, const char* name,
+                                      Atom type) {
+  std::vector<unsigned long> values;
+  const Atom property = XInternAtom(display, name, True);
+  if (property == None) return values;
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, False, type, &actual_type,
+                         &format, &count, &left, &data) == Success &&
+      data != nullptr && actual_type == type && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+#endif
+
+// True when the window manager says it shows windows full screen. On X a bare server, or a
+// window manager that cannot (twm), would leave a window sized to the screen but framed and
+// placed as any other, its picture cropped. Other systems' desktops are trusted.
+bool fullscreen_offered(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const ::Window root = DefaultRootWindow(display);
+  // A window manager that has gone may leave its word behind on the root window; its own check
+  // window, which names itself, is gone with it. Asking about a window that is gone is an error
+  // X reports, which is expected here.
+  const auto check = x_property(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.empty()) return false;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler(ignore_x_error);
+  const auto self = x_property(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (self.empty() || self[0] != check[0]) return false;
+  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  const auto supported = x_property(display, root, "_NET_SUPPORTED", XA_ATOM);
+  return fullscreen != None &&
+         std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
+#else
+  (void)window;
+  return true;
+#endif
 }
 
 // The panel enlarged `scale` times into 32-bit pixels, `pitch` bytes a row.
@@ -250,8 +317,8 @@ class RendererPresenter final : public Presenter {
 SdlWindow::SdlWindow(const Settings& settings) : panel_shown_(settings.panel) {
   const int scale = initial_scale(settings);
   const int width = scale * (PICTURE_WIDTH + (panel_shown_ ? PANEL_WIDTH : 0));
-  std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Hidden until it is known whether it can open full screen.
+  const std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   // Without this SDL tries a graphics driver just to see whether it could draw faster.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION,
               settings.renderer == Renderer::software ? "0" : "1");
@@ -259,6 +326,10 @@ SdlWindow::SdlWindow(const Settings& settings) : panel_shown_(settings.panel) {
                              scale * PICTURE_HEIGHT, flags);
   if (!window_) fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+  if (settings.fullscreen && !switch_fullscreen())
+    std::fprintf(stderr,
+                 "korvald: the desktop offers no full screen; the game opens in a window\n");
+  SDL_ShowWindow(window_);
   try {
     if (settings.renderer == Renderer::software)
       presenter_ = std::make_unique<SurfacePresenter>(window_);
@@ -317,9 +388,11 @@ bool SdlWindow::fullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-void SdlWindow::switch_fullscreen() {
+bool SdlWindow::switch_fullscreen() {
+  if (!fullscreen() && !fullscreen_offered(window_)) return false;
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   everything_ = true;
+  return true;
 }
 
 int SdlWindow::picture_scale() const {

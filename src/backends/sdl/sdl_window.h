@@ -48,7 +48,9 @@ class SdlWindow {
   void lost_picture() { everything_ = true; }
 
   bool fullscreen() const;
-  void switch_fullscreen();
+  // Full screen or back; false, with the window left as it was, where the desktop offers no
+  // full screen.
+  bool switch_fullscreen();
   // The whole-number picture scale the window's size holds now.
   int picture_scale() const;
 

@@ -91,15 +91,46 @@ ParsedSettings parse_settings(std::string_view text) {
   return parsed;
 }
 
-std::string settings_text(const Settings& settings) {
+std::string settings_text(const Settings& settings, std::string_view previous) {
   auto yes_no = [](bool flag) { return flag ? "yes" : "no"; };
-  return std::string(
-             "# KORVALD Chess keeps its window settings here. Options on the command line\n"
-             "# override them for one run.\n") +
-         "scale = " + (settings.scale == 0 ? "auto" : std::to_string(settings.scale)) + "\n" +
-         "fullscreen = " + yes_no(settings.fullscreen) + "\n" + "mute = " + yes_no(settings.mute) +
-         "\n" + "renderer = " + renderer_name(settings.renderer) + "\n" +
-         "panel = " + yes_no(settings.panel) + "\n";
+  struct Line {
+    std::string_view name;
+    std::string value;
+    bool written = false;
+  };
+  Line lines[] = {{"scale", settings.scale == 0 ? "auto" : std::to_string(settings.scale)},
+                  {"fullscreen", yes_no(settings.fullscreen)},
+                  {"mute", yes_no(settings.mute)},
+                  {"renderer", renderer_name(settings.renderer)},
+                  {"panel", yes_no(settings.panel)}};
+  std::string text;
+  if (previous.empty())
+    text =
+        "# KORVALD Chess keeps its window settings here. Options on the command line\n"
+        "# override them for one run.\n";
+  while (!previous.empty()) {
+    const auto end = previous.find('\n');
+    const std::string_view line = previous.substr(0, end);
+    previous = end == std::string_view::npos ? std::string_view{} : previous.substr(end + 1);
+    const std::string_view content = trimmed(line);
+    const auto equals = content.find('=');
+    Line* named = nullptr;
+    if (!content.empty() && content.front() != '#' && equals != std::string_view::npos)
+      for (Line& known : lines)
+        if (trimmed(content.substr(0, equals)) == known.name) named = &known;
+    if (named) {
+      text += std::string(named->name) + " = " + named->value;
+      if (line.ends_with('\r')) text += '\r';
+      named->written = true;
+    } else {
+      text += line;
+    }
+    if (end != std::string_view::npos) text += '\n';
+  }
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  for (const Line& line : lines)
+    if (!line.written) text += std::string(line.name) + " = " + line.value + "\n";
+  return text;
 }
 
 SettingsFile SettingsFile::locate() {
@@ -110,21 +141,48 @@ SettingsFile SettingsFile::locate() {
                       FILE_NAME);
 }
 
-Settings SettingsFile::load() const {
-  const Files folder({}, path_.parent_path());
-  const std::optional<std::string> text = folder.read_saved(path_.filename().string());
-  if (!text) return {};
-  const ParsedSettings parsed = parse_settings(*text);
+Settings SettingsFile::load() {
+  const WholeFile file = read_whole_file(path_);
+  if (!file.text) {
+    if (file.failure != ReadFailure::missing) leave_alone(file.reason);
+    return {};
+  }
+  const ParsedSettings parsed = parse_settings(*file.text);
   if (parsed.ignored_lines > 0)
     std::fprintf(stderr, "korvald: ignored %d damaged or unknown line%s in %s\n",
                  parsed.ignored_lines, parsed.ignored_lines == 1 ? "" : "s", path_.c_str());
   return parsed.settings;
 }
 
-bool SettingsFile::save(const Settings& settings) const {
-  const Files folder({}, path_.parent_path());
-  if (folder.write_saved(path_.filename().string(), settings_text(settings))) return true;
-  std::fprintf(stderr, "korvald: could not keep the settings in %s\n", path_.c_str());
+void SettingsFile::leave_alone(const std::string& reason) {
+  left_alone_ = true;
+  std::fprintf(stderr, "korvald: cannot read the settings in %s (%s); the file is left alone\n",
+               path_.c_str(), reason.c_str());
+}
+
+bool SettingsFile::save(const Settings& settings) {
+  if (left_alone_) return false;  // said once already
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path target = path_;
+  if (fs::is_symlink(path_, error)) {
+    target = fs::canonical(path_, error);
+    if (error) {
+      leave_alone("a link to a file that does not exist");
+      return false;
+    }
+  }
+  // Read again: the file may have been edited while the game ran.
+  const WholeFile current = read_whole_file(target);
+  if (!current.text && current.failure != ReadFailure::missing) {
+    leave_alone(current.reason);
+    return false;
+  }
+  fs::create_directories(target.parent_path(), error);
+  const auto failure = replace_file(target, settings_text(settings, current.text.value_or("")));
+  if (!failure) return true;
+  std::fprintf(stderr, "korvald: could not keep the settings in %s: %s\n", target.c_str(),
+               failure->c_str());
   return false;
 }
 

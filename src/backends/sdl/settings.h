@@ -38,7 +38,10 @@ struct ParsedSettings {
 
 // Lines of "name = value"; blank lines and lines starting with '#' are skipped.
 ParsedSettings parse_settings(std::string_view text);
-std::string settings_text(const Settings& settings);
+// The file's text for these settings. The lines of `previous`, the file as it was, stay as they
+// are (comments, blank lines, lines of other versions of the game) except those naming a
+// setting, which take its value; settings it does not name are added at its end.
+std::string settings_text(const Settings& settings, std::string_view previous = {});
 
 std::optional<Renderer> renderer_named(std::string_view name);
 const char* renderer_name(Renderer renderer);
@@ -51,15 +54,26 @@ class SettingsFile {
   static SettingsFile locate();
 
   // The kept settings, or the defaults when there is no file. A file with damaged or unknown
-  // lines gives one warning on stderr; those lines keep their defaults.
-  Settings load() const;
-  // False, with a warning on stderr, when the file could not be written.
-  bool save(const Settings& settings) const;
+  // lines gives one warning on stderr; those lines keep their defaults. A file that is there but
+  // cannot be read (no right to read it, a pipe, a folder, a link to nothing or to a device)
+  // gives one warning too, and is left alone for the rest of the run: the player's file is
+  // never replaced by defaults the game only fell back on.
+  Settings load();
+  // Keeps the settings in the file. A link (as dotfile managers make) is followed: the file it
+  // leads to is replaced, by a new file written beside it and renamed over it, and the link
+  // stays. False, with a warning on stderr, when the file could not be written or was left
+  // alone.
+  bool save(const Settings& settings);
 
   const std::filesystem::path& path() const { return path_; }
+  // True once the file could not be read: it is not written in this run.
+  bool left_alone() const { return left_alone_; }
 
  private:
+  void leave_alone(const std::string& reason);
+
   std::filesystem::path path_;
+  bool left_alone_ = false;
 };
 
 }  // namespace korvald

@@ -1,15 +1,16 @@
-// The companion panel beside the canvas: what the game says through korvald_page_companion
+// The companion panel beside the game: what the game says through korvald_page_companion
 // (web_imports.js), shown as real text, so that screen readers read it too. F1 or the button
-// shows and hides it; the choice is kept in the browser's storage. Until the player chooses, it
-// is shown where the screen keeps its full height beside it. One polite live region says each
-// new event and each new moment once.
+// among the page's own (web_controls.js) shows and hides it; the choice is kept with the page's
+// settings. Until the player chooses, it is shown where the picture keeps its full height beside
+// it. One polite live region says each new event and each new moment once.
 
 var KorvaldCompanion = {
-  // Not under the saved game's prefix ("korvald:"), which the page copies into the game's folder.
-  STORAGE_KEY: 'korvald-panel',
-  // The panel's width (20rem) and the help line under the screen (3em of 13px).
+  SETTING: 'panel',
+  // The panel's width beside the game (20rem), the row of buttons and help under the picture,
+  // and the key pad beside it at its narrowest (14rem).
   PANEL_WIDTH_PX: 320,
-  HELP_HEIGHT_PX: 39,
+  BUTTON_ROW_PX: 48,
+  KEYPAD_WIDTH_PX: 224,
 
   shownHeading: null,
   shownEventNumber: 0,
@@ -24,9 +25,14 @@ var KorvaldCompanion = {
       canvas.setAttribute('aria-label',
                           'The game\u2019s screen; the panel of keys and moves tells what it shows');
     }
-    var toggle = document.getElementById('companion-toggle');
-    if (toggle) toggle.addEventListener('click', function() { companion.toggle(); });
-    // Before the page's own listener, which gives F1 to nobody.
+    // A short word on the button, so that the row of buttons beside a phone's key pad keeps to
+    // one line; its name says the whole.
+    companion.button = KorvaldControls.addButton(
+        'companion-toggle', 'Moves', 'The keys that work now and the moves so far (F1)',
+        companion.toggle);
+    companion.button.setAttribute('aria-label', 'Keys and moves');
+    companion.button.setAttribute('aria-controls', 'companion');
+    // Before the page's own listener, which gives F1 to nobody: the game never sees it.
     window.addEventListener('keydown', function(event) {
       if (event.key !== 'F1') return;
       event.preventDefault();
@@ -41,19 +47,19 @@ var KorvaldCompanion = {
 
   // True or false as the player last chose, or null before any choice (or without storage).
   chosen: function() {
-    try {
-      var kept = window.localStorage.getItem(KorvaldCompanion.STORAGE_KEY);
-      return kept === 'shown' ? true : kept === 'hidden' ? false : null;
-    } catch (error) {
-      return null;
-    }
+    var kept = KorvaldPage.setting(KorvaldCompanion.SETTING);
+    return kept === 'shown' ? true : kept === 'hidden' ? false : null;
   },
 
-  // Room for the panel where the screen keeps the height it has without it.
+  // Room for the panel beside the game, where the picture keeps the height it has without it.
+  // Upright, the picture takes the whole width, so the panel waits to be asked for.
   roomBeside: function() {
     var companion = KorvaldCompanion;
-    var fullHeightWidth = (window.innerHeight - companion.HELP_HEIGHT_PX) * 4 / 3;
-    return window.innerWidth >= fullHeightWidth + companion.PANEL_WIDTH_PX;
+    if (window.innerWidth <= window.innerHeight) return false;
+    var keypad = document.body.classList.contains('with-keypad');
+    var pictureWidth = (window.innerHeight - (keypad ? 0 : companion.BUTTON_ROW_PX)) * 4 / 3;
+    return window.innerWidth >=
+           pictureWidth + companion.PANEL_WIDTH_PX + (keypad ? companion.KEYPAD_WIDTH_PX : 0);
   },
 
   toggle: function() {
@@ -63,17 +69,9 @@ var KorvaldCompanion = {
 
   setShown: function(shown, keep) {
     document.body.classList.toggle('companion-shown', shown);
-    var toggle = document.getElementById('companion-toggle');
-    if (toggle) {
-      toggle.setAttribute('aria-expanded', shown ? 'true' : 'false');
-      toggle.textContent = shown ? 'Hide keys and moves (F1)' : 'Keys and moves (F1)';
-    }
-    if (!keep) return;
-    try {
-      window.localStorage.setItem(KorvaldCompanion.STORAGE_KEY, shown ? 'shown' : 'hidden');
-    } catch (error) {
-      // Storage switched off or full: the choice holds until the page is left.
-    }
+    var button = KorvaldCompanion.button;
+    if (button) button.setAttribute('aria-expanded', shown ? 'true' : 'false');
+    if (keep) KorvaldPage.keepSetting(KorvaldCompanion.SETTING, shown ? 'shown' : 'hidden');
   },
 
   element: function(id) { return document.getElementById(id); },
@@ -106,7 +104,10 @@ var KorvaldCompanion = {
       notes.appendChild(line);
     });
 
-    companion.element('companion-event').textContent = text.event;
+    var event = companion.element('companion-event');
+    event.textContent = text.event;
+    // Counts the events, so that one said twice can be told from one said once.
+    event.dataset.number = text.eventNumber;
     companion.element('companion-clocks').textContent =
         text.whiteClock ? 'White ' + text.whiteClock + ', Black ' + text.blackClock : '';
     companion.showMoves(text.moves);

@@ -52,8 +52,9 @@ class PageView {
 // Where the page keeps the player's files, in the player's words.
 constexpr const char* PAGE_SAVE_PLACE = "this browser's storage for this page";
 
-// Shows the final screen and tells the page that the game has ended, with a line for the player.
-void end_on_page(Platform& platform, const char* message);
+// Shows the final screen and tells the page that the game has ended, with a line for the player
+// and, when a new game makes sense, a way to start one.
+void end_on_page(Platform& platform, const char* message, bool offer_new_game);
 // Tells the page that no game could start, and why.
 void end_page_without_game(const char* message);
 
