@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "backends/sdl/settings.h"
 #include "fuzz_support.h"
 #include "platform/files.h"
-#include "backends/sdl/settings.h"
 
 using namespace korvald;
 
@@ -28,9 +28,9 @@ std::string other_lines(std::string_view text) {
     std::string_view name = line.substr(0, equals);
     name.remove_prefix(std::min(name.size(), name.find_first_not_of(BLANKS)));
     name = name.substr(0, name.find_last_not_of(BLANKS) + 1);
-    const bool names_setting =
-        equals != std::string_view::npos &&
-        (name == "scale" || name == "fullscreen" || name == "mute" || name == "renderer");
+    const bool names_setting = equals != std::string_view::npos &&
+                               (name == "scale" || name == "fullscreen" || name == "mute" ||
+                                name == "renderer" || name == "panel");
     if (!names_setting) kept.append(line).push_back('\n');
   }
   return kept;
@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.fullscreen = (choice & 16) != 0;
   settings.mute = (choice & 32) != 0;
   settings.renderer = (choice & 64) != 0 ? Renderer::accelerated : Renderer::software;
+  settings.panel = (choice & 128) != 0;
   if (!file.save(settings)) fuzzing::finding("the settings were not kept");
 
   const auto after = read_whole_file(dir / "korvald.cfg");

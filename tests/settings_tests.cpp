@@ -200,7 +200,8 @@ TEST(SettingsText, ARewriteKeepsCommentsAndUnknownLines) {
             "mute = yes\n"
             "# scale = 9\n"
             "fullscreen = yes\n"
-            "renderer = software\n");
+            "renderer = software\n"
+            "panel = no\n");
 }
 
 TEST_F(SettingsFileTest, TheFolderIsFoundThroughTheEnvironment) {
