@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine_platform.h"
+#include "backends/engine/engine_platform.h"
 #include "standard_chess/chess_position.h"
 #include "standard_chess/mate_search.h"
 #include "standard_chess/thinking.h"
