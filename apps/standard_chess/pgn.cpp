@@ -245,8 +245,8 @@ void PgnChecker::end_tag() {
 
 void PgnChecker::end_token() {
   place_ = Place::between;
-  std::string token = std::move(token_);
-  token_.clear();
+  std::string token;
+  token.swap(token_);
   open_game();
   if (is_result(token)) {
     close_game(token);
