@@ -252,8 +252,9 @@ void check_pgn_file(const Options& options) {
   const std::string* path = find_option(options, "file");
   if (path == nullptr) throw ToolError{"name the PGN file to check"};
   PgnChecker checker([](const std::string& line) { std::printf("%s\n", line.c_str()); });
-  if (const auto problem = read_in_pieces(
-          path_from_utf8(*path), false, [&](std::string_view piece) { return checker.read(piece); }))
+  if (const auto problem =
+          read_in_pieces(path_from_utf8(*path), false,
+                         [&](std::string_view piece) { return checker.read(piece); }))
     throw ToolError{"cannot read " + *path + ": " + *problem};
   if (const auto problem = checker.finish()) throw ToolError{*problem};
 }

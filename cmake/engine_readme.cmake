@@ -25,4 +25,11 @@ foreach(file ${LICENCE})
   get_filename_component(name "${file}" NAME)
   string(APPEND LICENCE_FILES "\n  ${name}\n                       the licence")
 endforeach()
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY NEWLINE_STYLE CRLF)
+# Windows' own line ends on every line, the README's section included, whatever ends the sources'
+# lines: Notepad then shows the text as written.
+configure_file("${TEMPLATE}" "${OUTPUT}.lf" @ONLY)
+file(READ "${OUTPUT}.lf" text)
+file(REMOVE "${OUTPUT}.lf")
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE "${OUTPUT}" "${text}")

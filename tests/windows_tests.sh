@@ -90,7 +90,7 @@ fi
 start=$(now)
 if (cd "$work/elsewhere" && KORVALD_ENGINE_COMMAND="wine $engine" \
   "$linux/korvald_tests" --gtest_brief=1 \
-  --gtest_filter='EngineTranscript.*:EngineWhileThinking.*:EngineInput.*') >"$work/dialogues.log" 2>&1; then
+  --gtest_filter='*/EngineTranscript.*:EngineWhileThinking.*:EngineInput.*') >"$work/dialogues.log" 2>&1; then
   pass "the engine dialogues of both protocols, from another working folder ($(took "$start"))"
 else
   cat "$work/dialogues.log" >&2
@@ -98,10 +98,20 @@ else
 fi
 
 # ---- Its books beside it, whatever the working folder -------------------------------------------
-# As Black after 1. d4 the engine answers from its book when it finds it.
+# As Black after 1. d4 the engine answers from its book when it finds it. The answer is waited
+# for: a "quit" sent at once would stop the search before it said anything.
 book_answer() { # FOLDER ENGINE
-  (cd "$1" && printf 'uci\r\nposition startpos moves d2d4\r\ngo\r\nquit\r\n' | wine "$2" | no_cr |
-    grep -c '^info string from the opening book$' || true)
+  local line books=0
+  coproc BOOK { cd "$1" && wine "$2" 2>/dev/null; }
+  printf 'uci\r\nsetoption name Level value 1\r\nposition startpos moves d2d4\r\ngo\r\n' >&"${BOOK[1]}"
+  while IFS= read -r -t 60 line <&"${BOOK[0]}"; do
+    line=${line%$'\r'}
+    [[ $line == "info string from the opening book" ]] && books=1
+    [[ $line == bestmove* ]] && break
+  done
+  printf 'quit\r\n' >&"${BOOK[1]}"
+  wait "$BOOK_PID" 2>/dev/null || true
+  echo "$books"
 }
 mkdir -p "$work/alone" "$work/books"
 cp "$engine" "$work/alone/"
@@ -181,7 +191,7 @@ mkdir -p "$player_folder"
 cp "$work/linux-data/korvald/KORVALD.GAM" "$player_folder/"
 XDG_DATA_HOME="$work/linux-data" "$linux/korvald-tool" pgn >"$work/linux.pgn"
 if (cd "$work/elsewhere" && wine "$tool" pgn | no_cr) | diff "$work/linux.pgn" - >&2 &&
-  grep -q '^1\. e4' "$work/linux.pgn"; then
+  grep -q '1\. e4' "$work/linux.pgn"; then
   pass "korvald-tool.exe pgn reads the saved game in %APPDATA%\\korvald"
 else
   fail "korvald-tool.exe pgn and the player's folder"

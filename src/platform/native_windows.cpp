@@ -179,7 +179,8 @@ fs::path user_data_folder() {
     return fs::path(value);
   };
   if (const auto roaming = absolute_variable(L"APPDATA")) return *roaming;
-  if (const auto profile = absolute_variable(L"USERPROFILE")) return *profile / "AppData" / "Roaming";
+  if (const auto profile = absolute_variable(L"USERPROFILE"))
+    return *profile / "AppData" / "Roaming";
   return ".";
 }
 
