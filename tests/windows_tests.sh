@@ -87,11 +87,14 @@ else
 fi
 
 # ---- The engine dialogues, the Linux test runner driving the Windows engine ---------------------
+# Every test that runs the engine as a program (tests/engine_transcript_tests.cpp).
+engine_process_tests='*/EngineTranscript.*:EngineWhileThinking.*:EngineInput.*:EngineAnswers.*'
+engine_process_tests+=':EngineAtEndOfInput.*:EngineStorm.*'
 start=$(now)
 if (cd "$work/elsewhere" && KORVALD_ENGINE_COMMAND="wine $engine" \
   "$linux/korvald_tests" --gtest_brief=1 \
-  --gtest_filter='*/EngineTranscript.*:EngineWhileThinking.*:EngineInput.*') >"$work/dialogues.log" 2>&1; then
-  pass "the engine dialogues of both protocols, from another working folder ($(took "$start"))"
+  --gtest_filter="$engine_process_tests") >"$work/dialogues.log" 2>&1; then
+  pass "the engine dialogues and storms of both protocols, from another working folder ($(took "$start"))"
 else
   cat "$work/dialogues.log" >&2
   fail "the engine dialogues"
