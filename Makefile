@@ -55,3 +55,20 @@ fuzz:
 	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DKORVALD_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	sh tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The engine and the tool for Windows, cross-compiled with mingw-w64 into $(WINDOWS_DIR)/, packed
+# as korvald-engine-VERSION-windows.zip; the test runs them under Wine beside the Linux build.
+WINDOWS_DIR ?= build-windows
+
+.PHONY: windows windows-test
+
+windows:
+	@sh tools/install-deps.sh cmake make g++-mingw-w64-x86-64-posix
+	@test -f $(WINDOWS_DIR)/CMakeCache.txt || cmake -S . -B $(WINDOWS_DIR) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKORVALD_ENGINE_ONLY=ON \
+	  -DCMAKE_BUILD_TYPE=Release $(WINDOWS_CMAKE_FLAGS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows-test: windows build
+	@sh tools/install-deps.sh wine wine64
+	bash tests/windows_tests.sh $(WINDOWS_DIR) $(BUILD_DIR)

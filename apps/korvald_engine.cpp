@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/console.h"
 #include "standard_chess/engine_session.h"
 #include "standard_chess/uci_protocol.h"
 #include "standard_chess/xboard_protocol.h"
@@ -23,19 +24,23 @@ constexpr const char* HELP =
     "\"xboard\" first. Options: Level 0-9 (default 9), Deeper 0-3 (half-moves beyond the\n"
     "level, not the old game), OwnBook (default true), Seed (0: from the clock).\n";
 
-// Reads lines on a thread of its own, so the main loop also hears the thinking thread.
+// Reads lines on a thread of its own, so the main loop also hears the thinking thread. A line may
+// end in "\r\n", as programs on Windows send it.
 void read_lines(EventQueue& events) {
   std::string line;
-  int c;
-  while ((c = std::getchar()) != EOF) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
-      continue;
-    }
+  const auto send_line = [&] {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     events.push({EngineEvent::Kind::line, line, {}});
     line.clear();
+  };
+  int c;
+  while ((c = std::getchar()) != EOF) {
+    if (c == '\n')
+      send_line();
+    else
+      line += static_cast<char>(c);
   }
-  if (!line.empty()) events.push({EngineEvent::Kind::line, line, {}});
+  if (!line.empty()) send_line();
   events.push({EngineEvent::Kind::end_of_input, "", {}});
 }
 
@@ -73,6 +78,7 @@ int main(int argc, char** argv) {
     std::fputs(HELP, help ? stdout : stderr);
     return help ? 0 : 2;
   }
+  read_standard_input_as_bytes();
   LineWriter out(stdout);
   EventQueue events;
   std::thread reader(read_lines, std::ref(events));

@@ -21,6 +21,7 @@
 #include "backends/headless/quiet_platform.h"
 #include "game/saved_game.h"
 #include "korvald_version.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
 #include "rules/fen.h"
@@ -162,7 +163,7 @@ int for_each_position(const std::string& path,
     compare({line.substr(0, bar), line.substr(bar + 3)});
     ++count;
   };
-  const auto problem = read_in_pieces(path, true, [&](std::string_view piece) {
+  const auto problem = read_in_pieces(path_from_utf8(path), true, [&](std::string_view piece) {
     for (const char c : piece) {
       if (c != '\n') {
         line += c;
@@ -239,10 +240,10 @@ void run_compare(const Options& options) {
 // The saved game FILE, or the player's own when there is none.
 std::string read_saved_game_option(const Options& options) {
   const std::filesystem::path path = find_option(options, "file")
-                                         ? std::filesystem::path(*find_option(options, "file"))
+                                         ? path_from_utf8(*find_option(options, "file"))
                                          : Files::locate(nullptr).save_dir() / SAVED_GAME_FILE;
   WholeFile file = read_whole_file(path);
-  if (!file.text) throw ToolError{"cannot read " + path.string() + ": " + file.reason};
+  if (!file.text) throw ToolError{"cannot read " + utf8_from_path(path) + ": " + file.reason};
   return std::move(*file.text);
 }
 
@@ -252,7 +253,8 @@ void check_pgn_file(const Options& options) {
   if (path == nullptr) throw ToolError{"name the PGN file to check"};
   PgnChecker checker([](const std::string& line) { std::printf("%s\n", line.c_str()); });
   if (const auto problem =
-          read_in_pieces(*path, false, [&](std::string_view piece) { return checker.read(piece); }))
+          read_in_pieces(path_from_utf8(*path), false,
+                         [&](std::string_view piece) { return checker.read(piece); }))
     throw ToolError{"cannot read " + *path + ": " + *problem};
   if (const auto problem = checker.finish()) throw ToolError{*problem};
 }
@@ -406,8 +408,11 @@ int output_written(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments = program_arguments(argc, argv);
+  std::vector<char*> words;
+  for (std::size_t i = 1; i < arguments.size(); ++i) words.push_back(arguments[i].data());
   try {
-    return output_written(run(std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1))));
+    return output_written(run(words));
   } catch (const ToolError& error) {
     output_written(0);
     std::fprintf(stderr, "korvald-tool: %s\n", error.message.c_str());

@@ -6,6 +6,9 @@
 //   # ...      a note
 // In a pattern "*" stands for one word and a final "..." for the rest of the line. The engine is
 // told "quit" at the end, must then say nothing more, and must end cleanly.
+//
+// KORVALD_ENGINE_COMMAND in the environment runs another build of the engine instead, as words
+// separated by spaces: "wine build-windows/korvald-engine.exe" for the Windows build.
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -48,10 +52,20 @@ bool matches(const std::string& pattern, const std::string& line) {
   return want.size() == got.size();
 }
 
+std::vector<std::string> engine_command() {
+  const char* command = std::getenv("KORVALD_ENGINE_COMMAND");
+  if (command == nullptr || *command == '\0') return {KORVALD_ENGINE_PATH};
+  return words(command);
+}
+
 // The engine as a child process with pipes to both ends.
 class EngineProcess {
  public:
   EngineProcess() {
+    std::vector<std::string> command = engine_command();
+    std::vector<char*> arguments;
+    for (std::string& word : command) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     int to_child[2], from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
     pid_ = fork();
@@ -60,7 +74,7 @@ class EngineProcess {
       dup2(from_child[1], 1);
       close(to_child[1]);
       close(from_child[0]);
-      execl(KORVALD_ENGINE_PATH, KORVALD_ENGINE_PATH, static_cast<char*>(nullptr));
+      execvp(arguments[0], arguments.data());
       _exit(127);
     }
     close(to_child[0]);
@@ -87,13 +101,15 @@ class EngineProcess {
     close(in_);
     in_ = -1;
   }
-  // The next line, or nothing at the end of the output or after the timeout.
+  // The next line, or nothing at the end of the output or after the timeout. The engine built
+  // for Windows ends its lines there as Windows programs do, in "\r\n".
   std::optional<std::string> next_line(int timeout_ms = LINE_TIMEOUT_MS) {
     for (;;) {
       const std::size_t end = buffer_.find('\n');
       if (end != std::string::npos) {
         std::string line = buffer_.substr(0, end);
         buffer_.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         return line;
       }
       pollfd fd{out_, POLLIN, 0};
@@ -196,6 +212,28 @@ TEST(EngineWhileThinking, AnswersIsreadyAndStop) {
   const std::string answer = next_answer(engine);
   EXPECT_TRUE(matches("bestmove *", answer)) << answer;
   engine.send("quit");
+  EXPECT_EQ(engine.exit_status(10'000), 0);
+}
+
+// Programs on Windows end each line in "\r\n": the engine takes the same commands from them, and
+// refuses none of them.
+TEST(EngineInput, LinesEndingInCarriageReturnAndNewline) {
+  EngineProcess engine;
+  engine.send("uci\r");
+  for (std::string answer; (answer = next_answer(engine)) != "uciok";)
+    ASSERT_FALSE(answer.empty()) << "no uciok";
+  engine.send("setoption name Level value 2\r");
+  engine.send("position startpos moves e2e4 e7e5\r");
+  engine.send("go depth 1\r");
+  for (;;) {
+    const std::optional<std::string> line = engine.next_line();
+    ASSERT_TRUE(line) << "no bestmove";
+    ASSERT_FALSE(line->starts_with("info string")) << *line;
+    if (line->starts_with("bestmove")) break;
+  }
+  engine.send("isready\r");
+  EXPECT_EQ(engine.next_line(), "readyok");
+  engine.send("quit\r");
   EXPECT_EQ(engine.exit_status(10'000), 0);
 }
 

@@ -10,14 +10,15 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 cases=0
 
-# check FILE INCLUDE VERDICT: a tree holding only FILE, which includes INCLUDE.
+# check FILE INCLUDE VERDICT: a tree holding only FILE, which includes INCLUDE ("\n" in INCLUDE
+# starts a line of its own).
 try() {
   check=$1 file=$2 include=$3 verdict=$4
   cases=$((cases + 1))
   tree="$work/$cases"
   mkdir -p "$tree/tools" "$tree/$(dirname "$file")"
   cp "$source_dir/tools/$check" "$tree/tools/"
-  printf '#include %s\n' "$include" >"$tree/$file"
+  printf '#include %b\n' "$include" >"$tree/$file"
   if sh "$tree/tools/$check" >/dev/null 2>"$tree/said"; then got=pass; else got=refuse; fi
   if [ "$got" != "$verdict" ]; then
     echo "FAIL: $check on $file including $include: $got, expected $verdict" >&2
@@ -55,6 +56,18 @@ check-platform-door.sh src/platform/a.cpp <SDL.h> refuse
 check-platform-door.sh src/engine/a.cpp <chrono> refuse
 check-platform-door.sh src/game/a.cpp <fstream> refuse
 check-platform-door.sh src/rules/a.cpp <random> refuse
+check-platform-door.sh src/platform/a.cpp <windows.h> pass
+check-platform-door.sh src/game/a.cpp <windows.h> refuse
+CASES
+
+# The same for a line asking which system the code is built for.
+while IFS=';' read -r check file text verdict; do
+  [ -n "$check" ] && try "$check" "$file" "$text" "$verdict"
+done <<'CASES'
+check-platform-door.sh;src/platform/a.cpp;"x.h"\n#ifdef _WIN32;pass
+check-platform-door.sh;src/backends/engine/a.cpp;"x.h"\n#if defined(__linux__);pass
+check-platform-door.sh;src/engine/a.cpp;"x.h"\n#ifdef _WIN32;refuse
+check-platform-door.sh;apps/a.cpp;"x.h"\n#if defined(_WIN32) || defined(__APPLE__);refuse
 CASES
 
 echo "$((cases - failures)) passed, $failures failed"

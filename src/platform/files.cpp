@@ -1,16 +1,13 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <utility>
+
+#include "platform/native_files.h"
 
 namespace korvald {
 namespace fs = std::filesystem;
@@ -19,9 +16,11 @@ namespace {
 
 constexpr std::size_t PIECE_BYTES = 1 << 16;
 
-// Only plain file names are used: nothing may reach outside the folder.
+// Only plain file names are used: nothing may reach outside the folder. A backslash separates
+// folders on Windows and a colon names a drive there; neither is in any of the game's names.
 bool plain_name(std::string_view name) {
-  return !name.empty() && name.find('/') == std::string_view::npos && name != "." && name != "..";
+  return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos && name != "." &&
+         name != "..";
 }
 
 WholeFile failed(ReadFailure failure, std::string reason) {
@@ -32,8 +31,8 @@ std::string error_text(int error) { return std::strerror(error); }
 
 // A name that leads nowhere: nothing there, or a link to nothing.
 WholeFile missing(const fs::path& path) {
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+  std::error_code error;
+  if (fs::symlink_status(path, error).type() == fs::file_type::symlink)
     return failed(ReadFailure::dangling_link, "a link to a file that does not exist");
   return failed(ReadFailure::missing, "no such file");
 }
@@ -44,8 +43,7 @@ WholeFile read_open_file(int fd) {
   char buffer[16384];
   while (text.size() <= MAX_READ_BYTES) {
     const std::size_t wanted = std::min(sizeof buffer, MAX_READ_BYTES + 1 - text.size());
-    const ssize_t n = ::read(fd, buffer, wanted);
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = native::read_some(fd, buffer, wanted);
     if (n < 0) return failed(ReadFailure::unreadable, error_text(errno));
     if (n == 0) return {std::move(text), ReadFailure::none, {}};
     text.append(buffer, static_cast<std::size_t>(n));
@@ -54,29 +52,18 @@ WholeFile read_open_file(int fd) {
                                             " MiB, far more than such a file holds");
 }
 
-// Opening without blocking lets a pipe be refused instead of waited on.
-int open_for_reading(const fs::path& path, bool wait_for_pipes) {
-  const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (wait_for_pipes ? 0 : O_NONBLOCK);
-  for (;;) {
-    const int fd = ::open(path.c_str(), flags);
-    if (fd >= 0 || errno != EINTR) return fd;
-  }
-}
-
-bool regular_file(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
+bool regular_file(int fd) { return native::regular_file_id(fd).has_value(); }
 
 }  // namespace
 
 WholeFile read_whole_file(const fs::path& path) {
-  const int fd = open_for_reading(path, false);
+  // Opening without blocking lets a pipe be refused instead of waited on.
+  const int fd = native::open_for_reading(path, false);
   if (fd < 0)
     return errno == ENOENT ? missing(path) : failed(ReadFailure::unreadable, error_text(errno));
   WholeFile file =
       regular_file(fd) ? read_open_file(fd) : failed(ReadFailure::not_a_file, "not a regular file");
-  ::close(fd);
+  native::close_file(fd);
   return file;
 }
 
@@ -85,15 +72,14 @@ std::optional<std::string> read_in_pieces(const fs::path& path, bool regular_onl
   struct Closer {
     int fd;
     ~Closer() {
-      if (fd >= 0) ::close(fd);
+      if (fd >= 0) native::close_file(fd);
     }
-  } file{open_for_reading(path, !regular_only)};
+  } file{native::open_for_reading(path, !regular_only)};
   if (file.fd < 0) return error_text(errno);
   if (regular_only && !regular_file(file.fd)) return "not a regular file";
   std::string buffer(PIECE_BYTES, '\0');
   for (;;) {
-    const ssize_t n = ::read(file.fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = native::read_some(file.fd, buffer.data(), buffer.size());
     if (n < 0) return error_text(errno);
     if (n == 0 || !take(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
       return std::nullopt;
@@ -106,8 +92,7 @@ namespace {
 
 bool write_all(int fd, std::string_view contents) {
   while (!contents.empty()) {
-    const ssize_t n = ::write(fd, contents.data(), contents.size());
-    if (n < 0 && errno == EINTR) continue;
+    const std::int64_t n = native::write_some(fd, contents.data(), contents.size());
     if (n < 0) return false;
     if (n == 0) {
       errno = EIO;
@@ -118,33 +103,24 @@ bool write_all(int fd, std::string_view contents) {
   return true;
 }
 
-// The rename is made lasting by flushing the folder that holds the name.
-void sync_folder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 OutputFile::OutputFile(fs::path path) : path_(std::move(path)) {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  fd_ = native::open_for_writing(path_);
   if (fd_ < 0) {
     failure_ = error_text(errno);
     return;
   }
-  struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (const std::optional<native::FileId> made = native::regular_file_id(fd_)) {
     regular_ = true;
-    device_ = info.st_dev;
-    inode_ = info.st_ino;
+    device_ = made->device;
+    inode_ = made->number;
   }
 }
 
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
-  ::close(fd_);
+  native::close_file(fd_);
   remove_partial();
 }
 
@@ -157,7 +133,7 @@ bool OutputFile::write(std::string_view bytes) {
 bool OutputFile::finish() {
   if (fd_ >= 0) {
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && failure_.empty()) failure_ = error_text(errno);
+    if (native::close_file(fd) != 0 && failure_.empty()) failure_ = error_text(errno);
   }
   if (!failure_.empty()) remove_partial();
   return failure_.empty();
@@ -171,44 +147,50 @@ void OutputFile::fail(int error) {
 void OutputFile::remove_partial() {
   if (!regular_) return;
   regular_ = false;
-  struct stat info {};
-  if (::lstat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device_ &&
-      info.st_ino == inode_)
-    ::unlink(path_.c_str());
+  if (native::regular_file_id_of_name(path_) == native::FileId{device_, inode_})
+    native::remove_name(path_);
 }
 
 bool write_player_file(const fs::path& path, std::string_view contents) {
   OutputFile file(path);
   file.write(contents);
   if (file.finish()) return true;
-  std::fprintf(stderr, "korvald: cannot write %s: %s\n", path.c_str(), file.failure().c_str());
+  std::fprintf(stderr, "korvald: cannot write %s: %s\n", utf8_from_path(path).c_str(),
+               file.failure().c_str());
   return false;
 }
 
 std::optional<std::string> replace_file(const fs::path& path, std::string_view contents) {
   fs::path temporary = path;
   temporary += ".new";
-  // The old file's permissions carry over: a settings file kept private stays private.
-  struct stat old {};
-  const bool keep_mode = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   // A leftover of a crash, or anything planted under the name, goes first; the new file is then
   // made afresh and never through a link, so nothing outside the file can be overwritten.
-  ::unlink(temporary.c_str());
-  const int fd =
-      ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  native::remove_name(temporary);
+  const int fd = native::create_new(temporary);
   if (fd < 0) return error_text(errno);
   std::optional<std::string> failure;
-  if (!write_all(fd, contents) || (keep_mode && ::fchmod(fd, old.st_mode & 07777) != 0) ||
-      ::fsync(fd) != 0)
+  // The old file's permissions carry over: a settings file kept private stays private.
+  if (!write_all(fd, contents) || native::copy_permissions(path, fd) != 0 ||
+      native::flush_to_disk(fd) != 0)
     failure = error_text(errno);
-  if (::close(fd) != 0 && !failure) failure = error_text(errno);
-  if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = error_text(errno);
+  if (native::close_file(fd) != 0 && !failure) failure = error_text(errno);
+  if (!failure && native::rename_over(temporary, path) != 0) failure = error_text(errno);
   if (failure) {
-    ::unlink(temporary.c_str());
+    native::remove_name(temporary);
     return failure;
   }
-  sync_folder(path.parent_path());
+  // The rename is made lasting by flushing the folder that holds the name.
+  native::flush_folder(path.parent_path());
   return std::nullopt;
+}
+
+fs::path path_from_utf8(std::string_view text) {
+  return fs::path(std::u8string_view(reinterpret_cast<const char8_t*>(text.data()), text.size()));
+}
+
+std::string utf8_from_path(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 // ---- The game's folders ---------------------------------------------------------------------
@@ -217,17 +199,12 @@ namespace {
 
 fs::path executable_dir(const char* argv0) {
   std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) self = fs::absolute(argv0 ? argv0 : ".", error);
+  fs::path self = native::executable_path();
+  if (self.empty()) self = fs::absolute(argv0 ? argv0 : ".", error);
   return self.parent_path();
 }
 
-fs::path player_dir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return fs::path(xdg) / "korvald";
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / ".local" / "share" / "korvald";
-}
+fs::path player_dir() { return native::user_data_folder() / "korvald"; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the files written for the player (captures, recordings, settings).
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -60,7 +61,7 @@ class OutputFile {
   std::filesystem::path path_;
   int fd_ = -1;
   bool regular_ = false;
-  unsigned long long device_ = 0, inode_ = 0;
+  std::uint64_t device_ = 0, inode_ = 0;
   std::string failure_;
 };
 
@@ -75,13 +76,18 @@ bool write_player_file(const std::filesystem::path& path, std::string_view conte
 std::optional<std::string> replace_file(const std::filesystem::path& path,
                                         std::string_view contents);
 
+// Paths from and to UTF-8 text (a command line, a message), the same on every system: a name in
+// any language is neither lost nor refused.
+std::filesystem::path path_from_utf8(std::string_view text);
+std::string utf8_from_path(const std::filesystem::path& path);
+
 class Files {
  public:
   Files(std::filesystem::path data_dir, std::filesystem::path save_dir)
       : data_dir_(std::move(data_dir)), save_dir_(std::move(save_dir)) {}
 
   // Data beside the executable, else in ../share/korvald/; saves in $XDG_DATA_HOME/korvald/
-  // (default ~/.local/share/korvald/).
+  // (default ~/.local/share/korvald/), on Windows in %APPDATA%\korvald\.
   static Files locate(const char* argv0);
 
   // A shipped data file, as read_whole_file reads it.

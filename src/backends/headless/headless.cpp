@@ -34,11 +34,11 @@ void HeadlessPlatform::take_screenshot() {
   const SavedScreenshot shot = save_screenshot(screen(), files());
   tell_screenshot(shot.path.parent_path(), shot.failure.empty());
   if (shot.failure.empty()) {
-    std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
+    std::printf("korvald: screenshot saved as %s\n", utf8_from_path(shot.path).c_str());
     return;
   }
-  std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
-               shot.failure.c_str());
+  std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n",
+               utf8_from_path(shot.path).c_str(), shot.failure.c_str());
   note_lost_file();
 }
 
