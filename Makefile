@@ -55,3 +55,19 @@ fuzz:
 	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DKORVALD_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	sh tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The Debian package, korvald_VERSION_ARCH.deb in $(DEB_DIR)/, built with Debian's own tools and
+# checked with lintian; and the source archive, korvald-VERSION.tar.gz in $(DIST_DIR)/, from the
+# last commit.
+DEB_DIR ?= build-deb
+DIST_DIR ?= build-dist
+
+.PHONY: deb dist
+
+deb:
+	@sh tools/install-deps.sh
+	@sh tools/install-deps.sh debhelper dpkg-dev fakeroot lintian
+	JOBS=$(JOBS) sh tools/make-deb.sh $(DEB_DIR)
+
+dist:
+	sh tools/make-dist.sh $(DIST_DIR)
