@@ -4,7 +4,10 @@
 # upgraded over an older version with a saved game in the player's home, then removed and
 # purged. It installs system-wide, so it needs root and skips otherwise.
 #
-#   bash tests/package_tests.sh [PACKAGE.deb]    without a package, `make deb` builds one
+#   bash tests/package_tests.sh [PACKAGE.deb]
+# Without a package it builds one as a fresh machine would: `make dist` writes the source archive
+# of the last commit into build-dist/, and `make deb` builds the package from that archive
+# unpacked, so what is not committed is not in it.
 set -u
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -48,12 +51,18 @@ trap cleanup EXIT
 if [ $# -ge 1 ]; then
   package=$(realpath "$1")
 else
-  echo "== make deb"
-  if ! make deb >"$work/build.log" 2>&1; then
+  echo "== make dist, then make deb from the archive"
+  # A fixed folder rather than a fresh one, so that a compiler cache can serve the next run.
+  dist=build-dist
+  version=$(git show HEAD:CMakeLists.txt | sh tools/project-version.sh)
+  rm -rf "$dist/korvald-$version"
+  if ! { make dist DIST_DIR="$dist" && tar -xzf "$dist/korvald-$version.tar.gz" -C "$dist" &&
+    make -C "$dist/korvald-$version" deb; } >"$work/build.log" 2>&1; then
     tail -40 "$work/build.log"
-    echo "FAILED: make deb"
+    echo "FAILED: make deb from the source archive"
     exit 1
   fi
+  cd "$dist/korvald-$version"
   sed -n '/^Checking .* with lintian/,$p' "$work/build.log"
   package=$(realpath "$(sed -n 's/^Built //p' "$work/build.log")")
 fi
@@ -128,6 +137,14 @@ appstreamcli validate --no-net --explain "$metainfo"
 check "appstreamcli validate passes the metainfo" [ $? = 0 ]
 check "the metainfo's newest release is $version" \
   grep -q "<release version=\"$version\"" "$metainfo"
+# Software centres fetch the screenshots from where the tree is published: each must be a picture
+# the tree holds.
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+screenshots=$(sed -n "s|.*<image>$homepage/\\(.*\\)</image>.*|\\1|p" "$metainfo")
+check "the metainfo shows screenshots" [ -n "$screenshots" ]
+for picture in $screenshots; do
+  check "the screenshot $picture is in the tree" [ -s "$picture" ]
+done
 
 # ---- The installed programs, from their installed paths ---------------------------------------
 for program in korvald korvald-tool korvald-engine; do
