@@ -64,7 +64,7 @@ else
   fi
   cd "$dist/korvald-$version"
   sed -n '/^Checking .* with lintian/,$p' "$work/build.log"
-  package=$(realpath "$(sed -n 's/^Built //p' "$work/build.log")")
+  package=$(realpath "$(sed -n 's/^Built \(.*\.deb\)$/\1/p' "$work/build.log")")
 fi
 version=$(dpkg-deb -f "$package" Version)
 echo "== $package: version $version, $(du -k "$package" | cut -f1) KiB"
@@ -155,7 +155,8 @@ player /usr/games/korvald --headless --keys '1{wait 1}1{wait 1}2{wait 6}e2e4{wai
   --screenshot "$work/board.png" --text "$work/board.txt"
 check "a headless game writes a screenshot of 320 by 200" \
   sh -c "od -An -tx1 -j16 -N8 '$work/board.png' | tr -d ' \n' | grep -qx 00000140000000c8"
-check "the headless game shows the board, Black to move" grep -q "BLACK'S MOVE" "$work/board.txt"
+check "the computer has answered e2e4: White to move" grep -q "WHITE'S MOVE" "$work/board.txt"
+check "the computer has answered e2e4: move 2" sh -c "grep -A1 'Move #' '$work/board.txt' | grep -q ' 2 '"
 printf 'uci\nisready\nposition startpos moves e2e4\ngo depth 2\n' |
   timeout 60 /usr/games/korvald-engine >"$work/uci.txt"
 check "the engine answers the UCI handshake" grep -qx uciok "$work/uci.txt"
