@@ -33,7 +33,7 @@ class ScriptedPagePlatform final : public HeadlessPlatform {
     pace();
     return HeadlessPlatform::poll_key();
   }
-  void busy() override { pace(); }
+  void busy(std::uint64_t) override { pace(); }
   void sound(int frequency_hz, int duration_ticks) override {
     pace();
     HeadlessPlatform::sound(frequency_hz, duration_ticks);
@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
       scripted ? std::make_unique<ScriptedPagePlatform>(settings->seed, *settings->script)
                : make_web_platform(settings->seed);
   Game game(*platform);
-  const char* farewell = scripted ? "The key script has been played."
-                                  : "The game has ended. Reload the page to play again.";
+  const char* farewell = scripted ? "The key script has been played." : "The game has ended.";
+  bool offer_new_game = !scripted;
   int status = 0;
   try {
     program_start(game);
@@ -109,8 +109,9 @@ int main(int argc, char** argv) {
     game.screen().print(error.message);
     game.screen().line_end();
     farewell = "The page is incomplete; build it again.";
+    offer_new_game = false;
     status = 1;
   }
-  end_on_page(*platform, farewell);
+  end_on_page(*platform, farewell, offer_new_game);
   return status;
 }

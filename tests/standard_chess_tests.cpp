@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,10 +144,48 @@ TEST(EngineMove, AStopBeforeTheFirstLevelStillGivesALegalMove) {
   platform.request_stop();
   int levels = 0;
   const ThinkingResult result =
-      think(platform, position, Strength{9, 0}, {}, [&](const LevelReport&) { ++levels; });
+      think(platform, position, Strength{9, 0}, {}, [&](const LevelReport& r) {
+        if (r.kind == LevelReport::Kind::level) ++levels;
+      });
   EXPECT_EQ(levels, 0);
   ASSERT_TRUE(result.move);
   EXPECT_TRUE(position.find_move(coordinate_text(*result.move)));
+}
+
+// A stop that comes again while the first level is searched to its end, as a driving program
+// sends when it repeats "stop" or "?": the level still ends, and gives a legal move.
+class StopsKeepComing : public EnginePlatform {
+ public:
+  using EnginePlatform::EnginePlatform;
+  int poll_key() override { return ESCAPE_KEY; }
+};
+
+TEST(EngineMove, StopsThatKeepComingStillGiveALegalMove) {
+  const ChessPosition position =
+      played("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", {});
+  StopsKeepComing platform(Files(KORVALD_DATA_DIR, KORVALD_DATA_DIR), 1);
+  std::optional<ThinkingResult> result;
+  EXPECT_NO_THROW(result = think(platform, position, Strength{9, 0}, {}, nullptr));
+  ASSERT_TRUE(result && result->move);
+  EXPECT_TRUE(position.find_move(coordinate_text(*result->move)));
+}
+
+// Every report counts the positions searched since the thinking began: the levels before, and
+// the positions scored at the depth limit, which are most of them.
+TEST(EngineMove, ReportsCountEveryPositionSearchedSoFar) {
+  // White's one legal move, Kxb2, and Black's three answers to it.
+  const ChessPosition position = played("k7/8/8/8/8/8/1r6/K7 w - - 0 1", {});
+  ASSERT_EQ(position.legal_moves().size(), 1u);
+  EnginePlatform platform(Files(KORVALD_DATA_DIR, KORVALD_DATA_DIR), 1);
+  platform.arm(0);
+  std::vector<LevelReport> levels;
+  think(platform, position, Strength{2, 0}, {}, [&](const LevelReport& r) {
+    if (r.kind == LevelReport::Kind::level) levels.push_back(r);
+  });
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].nodes, 1u) << "the one move's position, scored";
+  // The second level sees that position again and each of Black's three answers.
+  EXPECT_GE(levels[1].nodes, levels[0].nodes + 1 + 3);
 }
 
 TEST(EngineMove, ADepthLimitStopsTheLevels) {
@@ -157,8 +196,9 @@ TEST(EngineMove, ADepthLimitStopsTheLevels) {
   std::vector<int> depths;
   ThinkingLimits limits;
   limits.max_half_moves = 2;
-  think(platform, position, Strength{9, 0}, limits,
-        [&](const LevelReport& r) { depths.push_back(r.half_moves); });
+  think(platform, position, Strength{9, 0}, limits, [&](const LevelReport& r) {
+    if (r.kind == LevelReport::Kind::level) depths.push_back(r.half_moves);
+  });
   EXPECT_EQ(depths, (std::vector<int>{1, 2}));
 }
 
@@ -185,7 +225,11 @@ INSTANTIATE_TEST_SUITE_P(Clocks, ClockShare,
                          ::testing::Values(ClockCase{60'000, 0, 0}, ClockCase{180'000, 2'000, 0},
                                            ClockCase{300'000, 0, 40}, ClockCase{5'000, 0, 1},
                                            ClockCase{900, 100, 0}, ClockCase{40, 0, 0},
-                                           ClockCase{2'000, 5'000, 0}));
+                                           ClockCase{2'000, 5'000, 0},
+                                           // Almost nothing left, with and without increment:
+                                           // the smallest budget, never an inverted range.
+                                           ClockCase{5, 0, 0}, ClockCase{40, 600, 0},
+                                           ClockCase{56, 2'000, 1}));
 
 TEST(ClockShare, AFixedMoveTimeIsNeverExceeded) {
   const ThinkingLimits limits = limits_for_move_time(1'000'000);

@@ -161,12 +161,20 @@ class Searcher {
   }
 
   void tick() {
-    if (++nodes_ % BUSY_INTERVAL_NODES == 0) g_.platform.busy();
+    if (++nodes_ % BUSY_INTERVAL_NODES == 0) g_.platform.busy(nodes());
     if (nodes_ % POLL_INTERVAL_NODES != 0) return;
     keyboard_.poll();
     update_clock(g_);
   }
-  std::uint32_t nodes() const { return nodes_; }
+  // The root's own look at the keyboard before a root move is searched: the move's position is
+  // counted where it is searched.
+  void tick_before_root_move() {
+    ++root_move_ticks_;
+    tick();
+  }
+  // Every position searched: those whose replies were gone through and those scored at the
+  // depth limit. A table answer saves the positions below it, and counts as one.
+  std::uint64_t nodes() const { return nodes_ - root_move_ticks_ + positions_scored_; }
 
  private:
   void order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
@@ -178,7 +186,8 @@ class Searcher {
   int move_number_;
   std::uint64_t scoring_key_;
   SearchMove killers_[MAX_HEIGHT][2]{};
-  std::uint32_t nodes_ = 0;
+  std::uint64_t nodes_ = 0;  // paces the keyboard's polls: only positions whose replies are listed
+  std::uint64_t root_move_ticks_ = 0, positions_scored_ = 0;
 };
 
 void Searcher::order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
@@ -204,7 +213,10 @@ void Searcher::order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, in
 
 int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta,
                     int height) {
-  if (remaining == 0) return static_score_of(b, mover);
+  if (remaining == 0) {
+    ++positions_scored_;
+    return static_score_of(b, mover);
+  }
   tick();
   const Side side = other(mover);
   const std::uint64_t position = position_key(b, side) ^ scoring_key_;
@@ -316,7 +328,7 @@ class RootSearch {
   int score(int entry, int remaining, int low, int high) {
     SearchBoard next = board_;
     make_search_move(next, moves_[entry]);
-    searcher_.tick();
+    searcher_.tick_before_root_move();
     if (side_ == WHITE) return searcher_.value(next, WHITE, remaining, low, high, 1);
     return -searcher_.value(next, BLACK, remaining, -high, -low, 1);
   }

@@ -36,9 +36,10 @@ class Platform {
   // briefly here instead of spinning.
   virtual int poll_key_waiting() { return poll_key(); }
 
-  // Long work (the computer's thinking) is going on, between polls many times more often. Takes
-  // no key and lets no time pass; a backend that shares its thread may look after it here.
-  virtual void busy() {}
+  // Long work (the computer's thinking) is going on, between polls many times more often, with
+  // `positions` searched so far in the piece of work in hand. Takes no key and lets no time
+  // pass; a backend that shares its thread may look after it here.
+  virtual void busy(std::uint64_t /*positions*/) {}
 
   // A square-wave tone. A tone still sounding is let finish first; the program goes on while
   // the new one plays.

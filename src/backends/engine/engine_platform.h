@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "platform/platform.h"
 
@@ -24,6 +25,11 @@ class EnginePlatform : public Platform {
   int poll_key_waiting() override { throw ProgramClosed{}; }
   void sound(int, int) override {}
   void pause_us(std::int64_t) override {}
+  // The thinking tells how far it has got; `watch` hears it, on the thinking thread.
+  void busy(std::uint64_t positions) override {
+    if (watch_) watch_(positions);
+  }
+  void watch(std::function<void(std::uint64_t positions)> watch) { watch_ = std::move(watch); }
 
   // A new piece of thinking: no stop asked, and Escape from `deadline_us` on (0: never).
   void arm(std::int64_t deadline_us);
@@ -36,6 +42,7 @@ class EnginePlatform : public Platform {
  private:
   std::atomic<bool> stop_{false};
   std::atomic<std::int64_t> deadline_us_{0};
+  std::function<void(std::uint64_t)> watch_;
 };
 
 }  // namespace korvald

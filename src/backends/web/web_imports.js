@@ -6,7 +6,8 @@ mergeInto(LibraryManager.library, {
     KorvaldPage.listenKeys(ring, capacity);
   },
   korvald_page_keep_folder: function(path) {
-    KorvaldPage.keepFolder(UTF8ToString(path));
+    // The reasons a rename in the folder fails with when the browser's storage refuses the file.
+    KorvaldPage.keepFolder(UTF8ToString(path), {full: {{{ cDefine('ENOSPC') }}}, denied: {{{ cDefine('EACCES') }}}});
   },
   korvald_page_time_of_day: function() {
     return KorvaldPage.timeOfDay();
@@ -28,7 +29,7 @@ mergeInto(LibraryManager.library, {
   korvald_page_tone: function(frequencyHz, durationS, amplitude) {
     KorvaldPage.tone(frequencyHz, durationS, amplitude);
   },
-  korvald_page_ended: function(message) {
-    KorvaldPage.ended(UTF8ToString(message));
+  korvald_page_ended: function(message, playAgain) {
+    KorvaldPage.ended(UTF8ToString(message), playAgain !== 0);
   },
 });

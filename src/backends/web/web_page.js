@@ -1,10 +1,11 @@
 // The page around the game: the canvas, the keyboard, the sound, the saved game in the
 // browser's storage, and the settings in the page's address. The game calls out to it through
-// web_imports.js.
+// web_imports.js; the key pad (web_keypad.js) and the page's buttons (web_controls.js) type and
+// switch through it.
 //
 // window.korvald tells how the page is doing, for people and tools alike:
-//   state        "loading", "running" or "ended"
-//   message      the line shown under the game once it has ended
+//   state        "loading", "running", "ended", or "failed" when the game could not be loaded
+//   message      the line shown under the game once it has ended, or why it could not load
 //   frame        a 320x200 canvas holding the game's screen exactly as the game drew it
 //   text         the screen's text grid, 25 lines of 40 characters
 //   frames       how many times the screen has been shown
@@ -12,26 +13,29 @@
 //   endedMs      when the game ended, in ms after the navigation started
 //   longestWorkMs the longest the game has kept the page from the browser, in ms
 //   sound        true once the browser lets the page sound (from the first key or click)
+//   muted        true while the player has the sound switched off
 //   tones        how many tones have gone to the loudspeaker since
 
 var KorvaldPage = {
   SCREEN_WIDTH: 320,
   SCREEN_HEIGHT: 200,
-  // Names in the browser's storage: one per file of the player's folder.
+  // Names in the browser's storage: one per file of the player's folder, and the page's own
+  // settings under another prefix, which the folder never sees.
   STORAGE_PREFIX: 'korvald:',
-  // Keys that give no character, and the function keys, which belong to the browser (help,
-  // reload, full screen, its tools): they give the game nothing.
+  SETTING_PREFIX: 'korvald-page:',
+  // Keys that give no character, the function keys, which belong to the browser (help, reload,
+  // full screen, its tools), and Tab, which moves on to the page's buttons and out of the page:
+  // they give the game nothing.
   KEYS_THAT_GIVE_NOTHING: new Set([
-    'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'FnLock', 'Hyper', 'Super',
+    'Tab', 'Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'Fn', 'FnLock', 'Hyper', 'Super',
     'CapsLock', 'NumLock', 'ScrollLock', 'Dead', 'Unidentified', 'Process', 'Compose',
     'AudioVolumeUp', 'AudioVolumeDown', 'AudioVolumeMute', 'MediaPlayPause', 'MediaStop',
     'MediaTrackNext', 'MediaTrackPrevious', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9',
     'F10', 'F11', 'F12']),
-  KEYS_WITH_CODES: {Escape: 27, Enter: 13, Backspace: 8, Tab: 9},
+  KEYS_WITH_CODES: {Escape: 27, Enter: 13, Backspace: 8},
 
   status: {state: 'loading', message: '', frame: null, text: '', frames: 0, firstFrameMs: null,
-           endedMs: null, longestWorkMs: 0, sound: false,
-           tones: 0},
+           endedMs: null, longestWorkMs: 0, sound: false, muted: false, tones: 0},
   workStartedMs: 0,
   ring: 0,
   ringCapacity: 0,
@@ -52,7 +56,6 @@ var KorvaldPage = {
 
   start: function() {
     var page = KorvaldPage;
-    window.korvald = page.status;
     page.canvas = document.getElementById('screen');
     page.context = page.canvas.getContext('2d', {alpha: false});
     page.frame = document.createElement('canvas');
@@ -68,13 +71,14 @@ var KorvaldPage = {
     page.workStarted();
   },
 
-  // The canvas holds one pixel per device pixel of the picture it shows.
+  // The canvas holds one pixel per device pixel of the picture it shows, exactly 4:3 however
+  // the box's width rounds.
   fitCanvas: function() {
     var page = KorvaldPage;
     var scale = window.devicePixelRatio || 1;
     var box = page.canvas.getBoundingClientRect();
-    var width = Math.max(1, Math.round(box.width * scale));
-    var height = Math.max(1, Math.round(box.height * scale));
+    var width = Math.max(4, Math.round(box.width * scale / 4) * 4);
+    var height = width * 3 / 4;
     if (page.canvas.width !== width || page.canvas.height !== height) {
       page.canvas.width = width;
       page.canvas.height = height;
@@ -116,9 +120,20 @@ var KorvaldPage = {
     if (!page.status.frames++) {
       page.status.firstFrameMs = performance.now();
       page.status.state = 'running';
+      page.hideStatus();
       if (!page.canvas.width) page.fitCanvas();
+      page.keepForOffline();
     }
     page.paint();
+  },
+
+  // Once the game is up (its download done), the browser is asked to keep the page's files for
+  // play without the network; browsers allow that over https and from this computer only.
+  keepForOffline: function() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+      console.warn('The page is not kept for play offline: ' + error);
+    });
   },
 
   // A zero-delay hand-over to the browser: a message to ourselves runs after the events and
@@ -181,10 +196,26 @@ var KorvaldPage = {
 
   onKeyDown: function(event) {
     var page = KorvaldPage;
-    page.startAudio();
+    // A button the player has moved to with Tab takes its own Enter and space bar.
+    if ((event.key === 'Enter' || event.key === ' ') && event.target instanceof HTMLButtonElement)
+      return;
+    if (page.controls && page.controls.onKey(event)) {
+      event.preventDefault();
+      return;
+    }
     var code = page.keyCode(event);
-    if (code === null) return;
+    if (code === null) {
+      page.startAudio();
+      return;
+    }
     event.preventDefault();
+    page.typeKey(code);
+  },
+
+  // A key for the game, from the keyboard or the key pad.
+  typeKey: function(code) {
+    var page = KorvaldPage;
+    page.startAudio();
     page.pushKey(code);
     if (page.waiter) page.waiter();
   },
@@ -226,7 +257,7 @@ var KorvaldPage = {
 
   tone: function(frequencyHz, durationS, amplitude) {
     var page = KorvaldPage, audio = page.audio;
-    if (!audio || audio.state !== 'running') return;
+    if (!audio || audio.state !== 'running' || page.status.muted) return;
     // Right after the previous tone when that one is still playing or has only just ended, so
     // the chirps of a board drawing stay gapless; otherwise at once.
     var now = audio.currentTime;
@@ -243,53 +274,114 @@ var KorvaldPage = {
     ++page.status.tones;
   },
 
+  // The page's own settings in the browser's storage; nothing is kept when storage is off.
+  setting: function(name) {
+    try {
+      return window.localStorage.getItem(KorvaldPage.SETTING_PREFIX + name);
+    } catch (error) {
+      return null;
+    }
+  },
+  keepSetting: function(name, value) {
+    try {
+      window.localStorage.setItem(KorvaldPage.SETTING_PREFIX + name, value);
+    } catch (error) {
+      // Storage full or switched off: the setting lasts while the page is open.
+    }
+  },
+
+  setMuted: function(muted) {
+    var page = KorvaldPage;
+    page.status.muted = muted;
+    page.keepSetting('sound', muted ? 'off' : 'on');
+  },
+
   timeOfDay: function() {
     var now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds();
   },
 
-  // The player's folder lives in memory while the page is open; every file put into place in
-  // it (the game writes a new file and renames it over the old one) is copied to the browser's
-  // storage, and the stored files come back into the folder when the page opens again.
-  keepFolder: function(folder) {
+  // The player's folder lives in memory while the page is open, and the browser's storage keeps
+  // it. A file put into place in the folder (the game writes a new file and renames it over the
+  // old one) goes to the storage first: when the storage refuses it (full, or switched off) the
+  // rename fails with the storage's reason, the old file stays, and the game says that its save
+  // did not happen. A file opened for reading is taken afresh from the storage, so a game
+  // resumed here is the one kept last, even when another tab of the page kept it.
+  keepFolder: function(folder, errors) {
     var page = KorvaldPage;
     var inFolder = function(path) {
-      return path.lastIndexOf(folder + '/', 0) === 0 && path.indexOf('/', folder.length + 1) < 0;
+      return typeof path === 'string' && path.lastIndexOf(folder + '/', 0) === 0 &&
+             path.indexOf('/', folder.length + 1) < 0;
+    };
+    var keyOf = function(path) {
+      return page.STORAGE_PREFIX + path.slice(folder.length + 1);
     };
     var storage = null;
     try {
       storage = window.localStorage;
     } catch (error) {
-      // Storage switched off: the game still saves, for as long as the page stays open.
+      // Storage switched off for this page: nothing can be kept, and saving says so.
     }
     FS.mkdirTree(folder);
+    var open = FS.open, rename = FS.rename, unlink = FS.unlink;
+    // The files of the folder that the storage keeps (the others are the game's new files
+    // before they are put into place).
+    var kept = new Set();
+    // The storage's copy of a kept file into the folder; a kept file that the storage no longer
+    // holds leaves it.
+    var refresh = function(path) {
+      var text = null;
+      try {
+        text = storage.getItem(keyOf(path));
+      } catch (error) {
+        return;
+      }
+      if (text !== null) {
+        FS.writeFile(path, page.bytesOf(text));
+        kept.add(path);
+      } else if (kept.delete(path)) {
+        unlink(path);
+      }
+    };
     if (storage) {
       for (var i = 0; i < storage.length; ++i) {
         var key = storage.key(i);
         if (key.lastIndexOf(page.STORAGE_PREFIX, 0) !== 0) continue;
         var name = key.slice(page.STORAGE_PREFIX.length);
         if (!/^[A-Za-z0-9._-]+$/.test(name)) continue;
-        FS.writeFile(folder + '/' + name, page.bytesOf(storage.getItem(key)));
+        refresh(folder + '/' + name);
       }
     }
-    var store = function(path) {
-      if (!storage || !inFolder(path)) return;
-      var name = path.slice(folder.length + 1);
-      try {
-        storage.setItem(page.STORAGE_PREFIX + name, page.textOf(FS.readFile(path)));
-      } catch (error) {
-        console.warn('The saved game could not be kept in the browser: ' + error);
-      }
+    var O_ACCMODE = 3, O_RDONLY = 0;
+    FS.open = function(path, flags) {
+      var mode = typeof flags === 'string' ? FS.modeStringToFlags(flags) : flags;
+      if (storage && inFolder(path) && (mode & O_ACCMODE) === O_RDONLY) refresh(path);
+      return open.apply(FS, arguments);
     };
-    var rename = FS.rename;
     FS.rename = function(from, to) {
+      if (inFolder(to)) {
+        if (!storage) throw new FS.ErrnoError(errors.denied);
+        try {
+          storage.setItem(keyOf(to), page.textOf(FS.readFile(from)));
+        } catch (error) {
+          console.warn('The browser did not keep ' + to + ': ' + error);
+          throw new FS.ErrnoError(error && error.name === 'QuotaExceededError' ? errors.full
+                                                                                : errors.denied);
+        }
+        kept.add(to);
+      }
       rename(from, to);
-      store(to);
     };
-    var unlink = FS.unlink;
     FS.unlink = function(path) {
       unlink(path);
-      if (storage && inFolder(path)) storage.removeItem(page.STORAGE_PREFIX + path.slice(folder.length + 1));
+      kept.delete(path);
+      if (storage && inFolder(path)) {
+        try {
+          storage.removeItem(keyOf(path));
+        } catch (error) {
+          // Nothing was kept under the name that could be left behind.
+        }
+      }
     };
   },
 
@@ -306,18 +398,86 @@ var KorvaldPage = {
     return bytes;
   },
 
-  ended: function(message) {
+  // The game is over: the line under the picture says so, with a button for a new game when the
+  // player may want one.
+  ended: function(message, playAgain) {
     var page = KorvaldPage;
     page.status.message = message;
     page.status.endedMs = performance.now();
     page.status.state = 'ended';
+    page.hideStatus();
     var help = document.getElementById('help');
-    if (help && message) help.textContent = message;
+    if (help && message) {
+      help.textContent = message;
+      help.classList.add('message');
+      if (playAgain) {
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.id = 'play-again';
+        button.textContent = 'Play again';
+        button.addEventListener('click', function() { window.location.reload(); });
+        help.appendChild(document.createTextNode(' '));
+        help.appendChild(button);
+        button.focus();
+      }
+    }
+  },
+
+  // The line over the picture while the game loads, or why it could not.
+  hideStatus: function() {
+    var line = document.getElementById('status');
+    if (line) line.hidden = true;
+  },
+  failed: function(message) {
+    var page = KorvaldPage;
+    page.status.state = 'failed';
+    page.status.message = message;
+    var line = document.getElementById('status');
+    if (line) {
+      line.textContent = message;
+      line.hidden = false;
+      line.classList.add('failed');
+    }
+  },
+
+  // The game's code, downloaded here rather than by the loader that comes with it, so that a
+  // download that fails is named.
+  instantiate: function(imports, receiveInstance) {
+    var page = KorvaldPage;
+    var name = 'korvald.wasm';
+    var everything = ' The page needs index.html, korvald.js and korvald.wasm together in one folder.';
+    var loaded = fetch(name, {credentials: 'same-origin'}).then(function(response) {
+      if (!response.ok) {
+        throw new Error(name + ' could not be downloaded (the server answered ' + response.status +
+                        (response.statusText ? ' ' + response.statusText : '') + ').' + everything);
+      }
+      var streaming = WebAssembly.instantiateStreaming &&
+                      /^application\/wasm/.test(response.headers.get('Content-Type') || '');
+      var started = streaming ? WebAssembly.instantiateStreaming(response, imports)
+                              : response.arrayBuffer().then(function(bytes) {
+                                  return WebAssembly.instantiate(bytes, imports);
+                                });
+      return started.catch(function(error) {
+        throw new Error(name + ' could not be started (' + error.message + '). It may be damaged, or ' +
+                        'from another build than korvald.js.' + everything);
+      });
+    }, function() {
+      throw new Error(name + ' could not be downloaded (the connection failed).' + everything);
+    });
+    loaded.then(function(result) {
+      receiveInstance(result.instance, result.module);
+    }, function(error) {
+      page.failed(error.message);
+    });
+    return {};
   },
 };
 
+window.korvald = KorvaldPage.status;
+KorvaldPage.status.muted = KorvaldPage.setting('sound') === 'off';
 Module['arguments'] = KorvaldPage.argumentsFromAddress();
 Module['preRun'] = (Module['preRun'] || []).concat([KorvaldPage.start]);
+Module['instantiateWasm'] = KorvaldPage.instantiate;
 Module['onAbort'] = function() {
-  KorvaldPage.ended('The game stopped unexpectedly. Reload the page to start again.');
+  KorvaldPage.ended('The game stopped unexpectedly. Reload the page to start again.', false);
 };

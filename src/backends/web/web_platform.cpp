@@ -20,7 +20,7 @@ void korvald_page_present(const std::uint8_t* rgba, const char* text);
 void korvald_page_yield();
 void korvald_page_wait(int duration_ms, int until_key);
 void korvald_page_tone(int frequency_hz, double duration_s, double amplitude);
-void korvald_page_ended(const char* message);
+void korvald_page_ended(const char* message, int play_again);
 }
 
 namespace korvald {
@@ -72,7 +72,7 @@ class WebPlatform final : public Platform {
     view_.yield_if_due(screen());
     return keys_.take();
   }
-  void busy() override { view_.yield_if_due(screen()); }
+  void busy(std::uint64_t) override { view_.yield_if_due(screen()); }
 
   int poll_key_waiting() override {
     if (keys_.empty()) {
@@ -155,11 +155,11 @@ void PageView::yield_if_due(const Screen& screen) {
 
 void PageView::slice_started() { slice_start_ms_ = page_now_ms(); }
 
-void end_on_page(Platform& platform, const char* message) {
+void end_on_page(Platform& platform, const char* message, bool offer_new_game) {
   PageView().present(platform.screen());
-  korvald_page_ended(message);
+  korvald_page_ended(message, offer_new_game ? 1 : 0);
 }
 
-void end_page_without_game(const char* message) { korvald_page_ended(message); }
+void end_page_without_game(const char* message) { korvald_page_ended(message, 0); }
 
 }  // namespace korvald

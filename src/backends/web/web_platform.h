@@ -47,8 +47,9 @@ class PageView {
   double slice_start_ms_;
 };
 
-// Shows the final screen and tells the page that the game has ended, with a line for the player.
-void end_on_page(Platform& platform, const char* message);
+// Shows the final screen and tells the page that the game has ended, with a line for the player
+// and, when a new game makes sense, a way to start one.
+void end_on_page(Platform& platform, const char* message, bool offer_new_game);
 // Tells the page that no game could start, and why.
 void end_page_without_game(const char* message);
 
