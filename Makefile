@@ -72,3 +72,19 @@ windows:
 windows-test: windows build
 	@sh tools/install-deps.sh wine wine64
 	bash tests/windows_tests.sh $(WINDOWS_DIR) $(BUILD_DIR)
+
+# The Debian package, korvald_VERSION_ARCH.deb in $(DEB_DIR)/, built with Debian's own tools and
+# checked with lintian; and the source archive, korvald-VERSION.tar.gz in $(DIST_DIR)/, from the
+# last commit.
+DEB_DIR ?= build-deb
+DIST_DIR ?= build-dist
+
+.PHONY: deb dist
+
+deb:
+	@sh tools/install-deps.sh
+	@sh tools/install-deps.sh debhelper dpkg-dev fakeroot lintian
+	JOBS=$(JOBS) sh tools/make-deb.sh $(DEB_DIR)
+
+dist:
+	sh tools/make-dist.sh $(DIST_DIR)

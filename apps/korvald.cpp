@@ -238,10 +238,12 @@ int main(int argc, char** argv) {
     program_start(game, options->fen_position ? &*options->fen_position : nullptr);
   } catch (const ProgramClosed&) {
   } catch (const DataFileError& error) {
-    // An installation fault: say so where the player looks, and stop.
+    // An installation fault: say so where the player looks, and stop. The file being read is
+    // the one the game last named.
     game.screen().print(error.message);
     game.screen().line_end();
-    std::fprintf(stderr, "korvald: %s\n", error.message.c_str());
+    std::fprintf(stderr, "korvald: %s\n",
+                 data_file_fault(error.message, game.data_file_name, files).c_str());
     status = 1;
   }
   if (headless && !write_captures(*options, *headless)) status = 1;

@@ -7,7 +7,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "backends/engine/engine_platform.h"
+#include "engine/opening_book.h"
+#include "korvald_version.h"
+#include "platform/data_reader.h"
 #include "platform/console.h"
 #include "standard_chess/engine_session.h"
 #include "standard_chess/uci_protocol.h"
@@ -18,7 +23,7 @@ namespace {
 using namespace korvald;
 
 constexpr const char* HELP =
-    "Usage: korvald-engine\n\n"
+    "Usage: korvald-engine [--help | --version]\n\n"
     "The game's computer player for chess programs (XBoard, Arena, Cute Chess, Scid, ...).\n"
     "It speaks UCI or xboard protocol 2 on standard input and output: send \"uci\" or\n"
     "\"xboard\" first. Options: Level 0-9 (default 9), Deeper 0-3 (half-moves beyond the\n"
@@ -70,20 +75,44 @@ void serve(Protocol& protocol, EngineSession& session, EventQueue& events) {
   std::_Exit(status);
 }
 
+// The opening books the engine plays from, read once before any chess program waits on it: an
+// installed copy without them is broken, and says so in one line rather than play on without.
+bool books_readable(const Files& files) {
+  EnginePlatform platform(files, 1);
+  Game game(platform);
+  for (const char* book : {START_BOOK_FILE, KING_PAWN_BOOK_FILE, OTHER_OPENINGS_BOOK_FILE}) {
+    game.data_file_name = book;
+    try {
+      load_opening_book(game);
+    } catch (const DataFileError& error) {
+      std::fprintf(stderr, "korvald-engine: %s\n",
+                   data_file_fault(error.message, book, files).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
+    if (std::strcmp(argv[1], "--version") == 0) {
+      std::printf("korvald-engine %s\n", KORVALD_VERSION);
+      return 0;
+    }
     const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
     std::fputs(HELP, help ? stdout : stderr);
     return help ? 0 : 2;
   }
   read_standard_input_as_bytes();
+  Files files = Files::locate(argv[0]);
+  if (!books_readable(files)) return 1;
   LineWriter out(stdout);
   EventQueue events;
   std::thread reader(read_lines, std::ref(events));
   reader.detach();  // it may wait on the input until the process ends
-  EngineSession session(Files::locate(argv[0]), out, events);
+  EngineSession session(std::move(files), out, events);
 
   // The first command names the protocol; anything else before it is answered with a hint.
   for (;;) {

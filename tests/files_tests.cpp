@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/saved_game.h"
 #include "game/text_screens.h"
@@ -200,6 +201,52 @@ TEST(WritingFiles, AFailedFileIsRemovedButNeverADevice) {
                                                           (dir / "no-folder" / "x.txt").string() +
                                                           ": No such file or directory\n");
 }
+
+// Where a program finds its data: the layouts of a build, the two installs (moved anywhere), and
+// installs that lost their data. Each names the folders made under a fresh root, those holding the
+// data marked with a star, the program's folder, and the folder that must be chosen.
+struct DataLayout {
+  const char* name;
+  std::vector<std::string> folders;
+  const char* program;
+  const char* expected;
+};
+
+class FindingData : public ::testing::TestWithParam<DataLayout> {};
+
+TEST_P(FindingData, TheProgramFindsItsDataRelativeToItself) {
+  const fs::path root = fresh_temp_dir(std::string("layout-") + GetParam().name);
+  for (std::string folder : GetParam().folders) {
+    const bool holds_data = folder.back() == '*';
+    if (holds_data) folder.pop_back();
+    fs::create_directories(root / folder);
+    if (holds_data) write_file(root / folder / "KORVALD.SC1", "screen");
+  }
+  EXPECT_EQ(Files::data_dir_for(root / GetParam().program), root / GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, FindingData,
+    ::testing::Values(DataLayout{"build", {"build*"}, "build", "build"},
+                      DataLayout{"games_install",
+                                 {"usr/games", "usr/share/games/korvald*"},
+                                 "usr/games",
+                                 "usr/share/games/korvald"},
+                      DataLayout{"bin_install",
+                                 {"opt/bin", "opt/share/korvald*"},
+                                 "opt/bin",
+                                 "opt/share/korvald"},
+                      DataLayout{"beside_first", {"bin*", "share/games/korvald*"}, "bin", "bin"},
+                      DataLayout{"games_before_plain",
+                                 {"bin", "share/games/korvald*", "share/korvald*"},
+                                 "bin",
+                                 "share/games/korvald"},
+                      DataLayout{"lost_data_named_in_the_install",
+                                 {"usr/games", "usr/share/games/korvald"},
+                                 "usr/games",
+                                 "usr/share/games/korvald"},
+                      DataLayout{"no_data_anywhere", {"bin"}, "bin", "bin"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvald

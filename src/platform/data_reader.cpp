@@ -20,6 +20,10 @@ std::string data_file_problem(ReadFailure failure) {
   return failure == ReadFailure::too_large ? "File too large" : "File not found";
 }
 
+std::string data_file_fault(std::string_view problem, std::string_view name, const Files& files) {
+  return std::string(problem) + ": " + std::string(name) + " in " + files.data_dir().string();
+}
+
 bool DataReader::at_line_end() const {
   return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
 }

@@ -21,6 +21,10 @@ struct DataFileError {
 // The message for a data file that could not be read whole.
 std::string data_file_problem(ReadFailure failure);
 
+// The line that tells where the fault is: the problem, the file and the folder it was looked for
+// in, "File not found: KORVALD.SC1 in /usr/share/games/korvald".
+std::string data_file_fault(std::string_view problem, std::string_view name, const Files& files);
+
 // The longest item a data file may hold; the rest of a longer one is dropped.
 constexpr std::size_t MAX_ITEM_LENGTH = 255;
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -208,15 +209,24 @@ fs::path player_dir() { return native::user_data_folder() / "korvald"; }
 
 }  // namespace
 
-Files Files::locate(const char* argv0) {
-  const fs::path beside = executable_dir(argv0);
-  fs::path data = beside;
+fs::path Files::data_dir_for(const fs::path& program_dir) {
+  // Beside the program (a build, an unpacked copy), then where an install puts the data relative
+  // to the program: share/games/korvald beside games/, as a distribution's package lays it out,
+  // or share/korvald beside bin/. Nothing absolute, so an installed tree can be moved whole.
+  const fs::path candidates[] = {program_dir, program_dir / ".." / "share" / "games" / "korvald",
+                                 program_dir / ".." / "share" / "korvald"};
   std::error_code error;
-  if (!fs::exists(beside / "KORVALD.SC1", error)) {
-    const fs::path shared = beside / ".." / "share" / "korvald";
-    if (fs::exists(shared / "KORVALD.SC1", error)) data = shared.lexically_normal();
-  }
-  return Files(data, player_dir());
+  for (const fs::path& folder : candidates)
+    if (fs::exists(folder / "KORVALD.SC1", error)) return folder.lexically_normal();
+  // A data folder that lost files: the fault is then reported in that folder, not beside the
+  // program, where nobody would look for the data of an install.
+  for (const fs::path& folder : std::span(candidates).subspan(1))
+    if (fs::is_directory(folder, error)) return folder.lexically_normal();
+  return program_dir;
+}
+
+Files Files::locate(const char* argv0) {
+  return Files(data_dir_for(executable_dir(argv0)), player_dir());
 }
 
 WholeFile Files::load_data(std::string_view name) const {

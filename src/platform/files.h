@@ -86,9 +86,13 @@ class Files {
   Files(std::filesystem::path data_dir, std::filesystem::path save_dir)
       : data_dir_(std::move(data_dir)), save_dir_(std::move(save_dir)) {}
 
-  // Data beside the executable, else in ../share/korvald/; saves in $XDG_DATA_HOME/korvald/
+  // Data in the folder data_dir_for finds beside the executable; saves in $XDG_DATA_HOME/korvald/
   // (default ~/.local/share/korvald/), on Windows in %APPDATA%\korvald\.
   static Files locate(const char* argv0);
+  // The data folder of a program in program_dir: the first of program_dir, ../share/games/korvald/
+  // and ../share/korvald/ that holds the data; else the first of the last two that exists, else
+  // program_dir itself.
+  static std::filesystem::path data_dir_for(const std::filesystem::path& program_dir);
 
   // A shipped data file, as read_whole_file reads it.
   WholeFile load_data(std::string_view name) const;

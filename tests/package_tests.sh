@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The Debian package as a player meets it: built with `make deb`, checked by lintian and the
+# desktop's validators, installed with apt-get, its programs run from where they were installed,
+# upgraded over an older version with a saved game in the player's home, then removed and
+# purged. It installs system-wide, so it needs root and skips otherwise.
+#
+#   bash tests/package_tests.sh [PACKAGE.deb]
+# Without a package it builds one as a fresh machine would: `make dist` writes the source archive
+# of the last commit into build-dist/, and `make deb` builds the package from that archive
+# unpacked, so what is not committed is not in it.
+set -u
+cd "$(dirname "$0")/.."
+started=$(date +%s)
+if [ "$(id -u)" != 0 ]; then
+  echo "package tests skipped: installing a package system-wide needs root"
+  exit 0
+fi
+if dpkg-query -W -f='${Status}' korvald 2>/dev/null | grep -q "installed"; then
+  echo "package tests skipped: korvald is installed on this machine; remove it first"
+  exit 0
+fi
+
+# One run at a time on a machine: two would install and remove the same package.
+exec 9>/tmp/korvald-package-tests.lock
+flock 9
+
+passed=0
+failed=0
+check() {  # check DESCRIPTION COMMAND...
+  local description=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAILED: $description"
+    failed=$((failed + 1))
+  fi
+}
+
+work=$(mktemp -d)
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q "$@"; }
+# Runs a command with its output kept aside, shown only when it fails.
+quietly() { "$@" >"$work/output.log" 2>&1 || { cat "$work/output.log"; return 1; }; }
+cleanup() {
+  dpkg-query -W -f='${Status}' korvald 2>/dev/null | grep -q "installed" &&
+    apt_get purge korvald >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ $# -ge 1 ]; then
+  package=$(realpath "$1")
+else
+  echo "== make dist, then make deb from the archive"
+  # A fixed folder rather than a fresh one, so that a compiler cache can serve the next run.
+  dist=build-dist
+  version=$(git show HEAD:CMakeLists.txt | sh tools/project-version.sh)
+  rm -rf "$dist/korvald-$version"
+  if ! { make dist DIST_DIR="$dist" && tar -xzf "$dist/korvald-$version.tar.gz" -C "$dist" &&
+    make -C "$dist/korvald-$version" deb; } >"$work/build.log" 2>&1; then
+    tail -40 "$work/build.log"
+    echo "FAILED: make deb from the source archive"
+    exit 1
+  fi
+  cd "$dist/korvald-$version"
+  sed -n '/^Checking .* with lintian/,$p' "$work/build.log"
+  package=$(realpath "$(sed -n 's/^Built \(.*\.deb\)$/\1/p' "$work/build.log")")
+fi
+version=$(dpkg-deb -f "$package" Version)
+echo "== $package: version $version, $(du -k "$package" | cut -f1) KiB"
+sh tools/install-deps.sh lintian desktop-file-utils appstream >/dev/null
+
+# ---- The package before it is installed ------------------------------------------------------
+check "the package's version is the project's" \
+  [ "$version" = "$(sh tools/project-version.sh CMakeLists.txt)" ]
+echo "== lintian (errors and warnings fail; overrides say why one is kept)"
+lintian --fail-on error,warning --info --display-info --show-overrides "$package"
+check "lintian finds no error or warning" [ $? = 0 ]
+dpkg-deb -I "$package" | grep -E '^ (Depends|Installed-Size):'
+
+# ---- Installed -------------------------------------------------------------------------------
+# An older version first, so that the upgrade below meets a player's files: the same package
+# relabelled with a lower version.
+old_version=0.9.0
+mkdir "$work/old"
+dpkg-deb -R "$package" "$work/old/tree"
+sed -i "s/^Version: .*/Version: $old_version/" "$work/old/tree/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$work/old/tree" "$work/old/korvald_old.deb" >/dev/null
+check "the older package installs" quietly apt_get install "$work/old/korvald_old.deb"
+
+# The player's saved game and settings, made by the installed game in a home of its own.
+home="$work/home"
+mkdir -p "$home/.config/korvald"
+player() { env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$home" "$@"; }
+printf '# the window as I like it\nscale = 3\nmute = yes\n' >"$home/.config/korvald/korvald.cfg"
+player /usr/games/korvald --headless --seed 11 \
+  --keys '1{wait 1}1{wait 1}2{wait 6}e2e4{wait 10}g1f3{wait 10}M{wait 2}' --text "$work/saved.txt"
+saved="$home/.local/share/korvald/KORVALD.GAM"
+check "the installed game saves in the player's home" [ -s "$saved" ]
+cp -a "$home" "$work/home-before"
+
+check "the package upgrades over the older one" quietly apt_get install "$package"
+check "the upgrade installed version $version" \
+  [ "$(dpkg-query -W -f='${Version}' korvald)" = "$version" ]
+check "the upgrade kept the player's saved game and settings" diff -r "$work/home-before" "$home"
+player /usr/games/korvald --headless --seed 11 --keys '6{wait 6}' --text "$work/resumed.txt"
+check "the upgraded game resumes the saved game at move 3" \
+  sh -c "grep -A1 'Move #' '$work/resumed.txt' | grep -q ' 3 '"
+
+# ---- What the package holds ------------------------------------------------------------------
+dpkg -L korvald | sort >"$work/files"
+echo "== the package's files"
+while read -r path; do [ -d "$path" ] || echo "$path"; done <"$work/files"
+data=/usr/share/games/korvald
+for file in /usr/games/korvald /usr/games/korvald-tool /usr/games/korvald-engine \
+  $data/KORVALD.SC1 /usr/share/applications/korvald.desktop \
+  /usr/share/icons/hicolor/48x48/apps/korvald.png /usr/share/icons/hicolor/128x128/apps/korvald.png \
+  /usr/share/man/man6/korvald.6.gz /usr/share/man/man6/korvald-tool.6.gz \
+  /usr/share/man/man6/korvald-engine.6.gz /usr/share/games/plugins/xboard/korvald.eng \
+  /usr/share/games/plugins/logos/korvald.png /usr/share/doc/korvald/copyright; do
+  check "the package installs $file" grep -qx "$file" "$work/files"
+done
+metainfo=$(grep '^/usr/share/metainfo/.*\.metainfo\.xml$' "$work/files")
+check "the package installs its metainfo" [ -n "$metainfo" ]
+for manual in korvald korvald-engine; do
+  check "the manual of $manual names the installed data folder" \
+    sh -c "zcat /usr/share/man/man6/$manual.6.gz | grep -q '^\\.I $data/KORVALD'"
+done
+check "the manual pages have no placeholder left" \
+  sh -c "! zcat /usr/share/man/man6/korvald*.6.gz | grep -n '@[A-Z_]*@'"
+
+echo "== desktop-file-validate"
+desktop-file-validate /usr/share/applications/korvald.desktop
+check "desktop-file-validate passes the desktop entry" [ $? = 0 ]
+echo "== appstreamcli validate"
+appstreamcli validate --no-net --explain "$metainfo"
+check "appstreamcli validate passes the metainfo" [ $? = 0 ]
+check "the metainfo's newest release is $version" \
+  grep -q "<release version=\"$version\"" "$metainfo"
+# Software centres fetch the screenshots from where the tree is published: each must be a picture
+# the tree holds.
+homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+screenshots=$(sed -n "s|.*<image>$homepage/\\(.*\\)</image>.*|\\1|p" "$metainfo")
+check "the metainfo shows screenshots" [ -n "$screenshots" ]
+for picture in $screenshots; do
+  check "the screenshot $picture is in the tree" [ -s "$picture" ]
+done
+
+# ---- The installed programs, from their installed paths ---------------------------------------
+for program in korvald korvald-tool korvald-engine; do
+  check "$program --version shows $version" \
+    sh -c "/usr/games/$program --version | grep -qx '$program $version'"
+done
+player /usr/games/korvald --headless --keys '1{wait 1}1{wait 1}2{wait 6}e2e4{wait 10}' \
+  --screenshot "$work/board.png" --text "$work/board.txt"
+check "a headless game writes a screenshot of 320 by 200" \
+  sh -c "od -An -tx1 -j16 -N8 '$work/board.png' | tr -d ' \n' | grep -qx 00000140000000c8"
+check "the computer has answered e2e4: White to move" grep -q "WHITE'S MOVE" "$work/board.txt"
+check "the computer has answered e2e4: move 2" sh -c "grep -A1 'Move #' '$work/board.txt' | grep -q ' 2 '"
+printf 'uci\nisready\nposition startpos moves e2e4\ngo depth 2\n' |
+  timeout 60 /usr/games/korvald-engine >"$work/uci.txt"
+check "the engine answers the UCI handshake" grep -qx uciok "$work/uci.txt"
+check "the engine answers isready" grep -qx readyok "$work/uci.txt"
+check "the engine plays a move at depth 2" grep -q '^bestmove [a-h][1-8][a-h][1-8]' "$work/uci.txt"
+check "korvald-tool perft counts 8902 at depth 3" \
+  sh -c "/usr/games/korvald-tool perft --depth 3 | grep -qx 'Nodes searched: 8902'"
+
+# The XBoard plugin: the three lines Debian's engine packages install, and a command that starts
+# the engine.
+plugin=/usr/share/games/plugins/xboard/korvald.eng
+check "the plugin file has three lines" [ "$(wc -l <"$plugin")" = 3 ]
+magic=$(sed -n 1p "$plugin")
+command=$(sed -n 2p "$plugin")
+check "the plugin file starts with the magic line" [ "$magic" = "plugin spec 0.0" ]
+for other in /usr/share/games/plugins/xboard/*.eng; do
+  [ "$other" = "$plugin" ] && continue
+  check "the plugin's magic line is that of $(basename "$other")" [ "$(sed -n 1p "$other")" = "$magic" ]
+done
+check "the plugin offers the variant chess" \
+  sh -c "sed -n 3p '$plugin' | tr ',' '\n' | grep -qx chess"
+printf 'xboard\nprotover 2\nquit\n' |
+  (PATH=/usr/games:$PATH; cd /tmp && timeout 20 sh -c "$command") >"$work/xboard.txt"
+check "the plugin's command speaks xboard protocol 2" grep -q '^feature .*done=1' "$work/xboard.txt"
+check "the plugin's logo is a picture of 100 by 50" \
+  sh -c "od -An -tx1 -j16 -N8 /usr/share/games/plugins/logos/korvald.png | tr -d ' \n' | grep -qx 0000006400000032"
+
+# ---- An installed copy moved elsewhere, and one that lost a data file ------------------------
+moved="$work/moved"
+while read -r path; do
+  [ -f "$path" ] && mkdir -p "$moved$(dirname "$path")" && cp "$path" "$moved$path"
+done <"$work/files"
+player "$moved/usr/games/korvald" --headless --keys '{wait 3}' --text "$work/moved.txt"
+check "a moved copy finds its data" grep -q "START MENU" "$work/moved.txt"
+rm "$moved$data/KORVALD.SC1" "$moved$data/KORVALD.OOB"
+player "$moved/usr/games/korvald" --headless --keys '{wait 3}' 2>"$work/missing.txt"
+status=$?
+check "the game stops with status 1 without a data file" [ $status = 1 ]
+check "the game names the file and the folder in one line" \
+  [ "$(cat "$work/missing.txt")" = "korvald: File not found: KORVALD.SC1 in $moved$data" ]
+echo quit | "$moved/usr/games/korvald-engine" >/dev/null 2>"$work/missing.txt"
+status=$?
+check "the engine stops with status 1 without an opening book" [ $status = 1 ]
+check "the engine names the file and the folder in one line" \
+  [ "$(cat "$work/missing.txt")" = "korvald-engine: File not found: KORVALD.OOB in $moved$data" ]
+rm -r "${moved:?}$data"
+check "korvald-tool reads no data file and works without them" \
+  sh -c "'$moved/usr/games/korvald-tool' perft --depth 2 | grep -qx 'Nodes searched: 400'"
+
+# ---- Removed and purged ----------------------------------------------------------------------
+# Every file of the package goes; the folders it made go unless another package shares them.
+left_over() {
+  local path left=0
+  while read -r path; do
+    if [ -e "$path" ] && [ ! -d "$path" ]; then
+      echo "left behind: $path"
+      left=1
+    fi
+    case $path in
+      *korvald*) [ -d "$path" ] && echo "left behind: $path/" && left=1 ;;
+    esac
+  done <"$work/files"
+  return $left
+}
+check "the package is removed" quietly apt_get remove korvald
+check "removing leaves no file of the package" left_over
+check "removing leaves the player's files alone" diff -r "$work/home-before" "$home"
+check "the package installs again" quietly apt_get install "$package"
+check "the package is purged" quietly apt_get purge korvald
+check "purging leaves no file of the package" left_over
+check "purging leaves the player's files alone" diff -r "$work/home-before" "$home"
+check "dpkg forgets the package" sh -c "! dpkg-query -W -f='\${Status}' korvald 2>/dev/null | grep -q installed"
+
+echo "package tests: $passed passed, $failed failed ($(($(date +%s) - started)) s)"
+[ $failed = 0 ]
