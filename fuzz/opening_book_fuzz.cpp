@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/opening_book.h"
-#include "engine/search_board.h"
 #include "fuzz_support.h"
 #include "game/turn_loop.h"
 #include "platform/headless.h"
+#include "rules/compact_board.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
@@ -30,7 +30,7 @@ std::vector<int> legal_moves(Game& g, Side side) {
 }
 
 bool is_black_candidate(const State& s, int code) {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(s, 1, board)) return false;
   CandidateList list;
   generate_candidates(board, BLACK, list);

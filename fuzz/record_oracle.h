@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../tests/record_check_reference.h"
-#include "engine/search_board.h"
 #include "game/saved_game.h"
+#include "rules/compact_board.h"
 #include "rules/position.h"
 
 namespace korvald::fuzzing {
@@ -20,7 +20,7 @@ namespace korvald::fuzzing {
 inline bool lists_may_overflow(const std::vector<int>& moves) {
   State start;
   set_start_position(start);
-  SearchBoard b;
+  CompactBoard b;
   board_from_layer(start, 1, b);
   std::uint64_t promoted = 0;
   for (std::size_t i = 0; i <= moves.size(); ++i) {
@@ -43,7 +43,7 @@ inline bool lists_may_overflow(const std::vector<int>& moves) {
     const bool promotes =
         (b.squares[from] == PAWN || b.squares[from] == -PAWN) && (code % 10 == 1 || code % 10 == 8);
     const bool was_promoted = promoted >> from & 1;
-    make_search_move(b, {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
+    make_move(b, {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
     promoted &= ~(std::uint64_t{1} << from | std::uint64_t{1} << to);
     if ((promotes || was_promoted) && b.squares[to] != EMPTY) promoted |= std::uint64_t{1} << to;
   }

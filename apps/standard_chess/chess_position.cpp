@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/search_board.h"
 #include "rules/board_rules.h"
+#include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/layer_board.h"
 #include "rules/position.h"
@@ -35,7 +35,7 @@ int corner_right(int file, int rank) {
 
 char piece_letter(int kind) { return "  nbrq"[kind]; }
 
-ChessMove chess_move(const SearchBoard& board, SearchMove m, int promotion) {
+ChessMove chess_move(const CompactBoard& board, CompactMove m, int promotion) {
   ChessMove move;
   move.from_file = square_file(m.from);
   move.from_rank = square_rank(m.from);
@@ -111,15 +111,15 @@ std::optional<std::string> ChessPosition::load_fen(std::string_view fen) {
 
 std::vector<ChessMove> ChessPosition::legal_moves() const {
   std::vector<ChessMove> moves;
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(state_, 1, board)) return moves;
   const Side side = side_to_move();
   CandidateList list;
   generate_candidates(board, side, list);
   for (int i = 0; i < list.count; ++i) {
-    SearchBoard next = board;
-    make_search_move(next, list.moves[i]);
-    if (own_king_attacked(next, side)) continue;
+    CompactBoard next = board;
+    make_move(next, list.moves[i]);
+    if (korvald::in_check(next, side)) continue;
     const int mover = board.squares[list.moves[i].from];
     const int to_rank = square_rank(list.moves[i].to);
     if ((mover == PAWN || mover == -PAWN) && (to_rank == 1 || to_rank == 8)) {
@@ -235,9 +235,9 @@ std::string ChessPosition::fen() const {
 }
 
 bool ChessPosition::in_check() const {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(state_, 1, board)) return false;
-  return own_king_attacked(board, side_to_move());
+  return korvald::in_check(board, side_to_move());
 }
 
 PositionStatus ChessPosition::status() const {

@@ -6,9 +6,11 @@
 
 #include "engine/bounds_table.h"
 #include "engine/evaluation.h"
-#include "engine/search_board.h"
+#include "engine/static_score.h"
 #include "rules/clocks.h"
+#include "rules/compact_board.h"
 #include "rules/generation.h"
+#include "rules/hash_keys.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -41,12 +43,12 @@ struct NodeMoves {
 };
 
 // The game's list keeps the first 78 legal moves and, in entry 79, the last one: deliberate.
-void keep_full_list_entries(const SearchBoard& b, Side side, NodeMoves& moves) {
+void keep_full_list_entries(const CompactBoard& b, Side side, NodeMoves& moves) {
   keep_legal_list(b, side, moves.list);
   moves.legality_known = true;
 }
 
-void legal_list(const SearchBoard& b, Side side, NodeMoves& moves) {
+void legal_list(const CompactBoard& b, Side side, NodeMoves& moves) {
   generate_candidates(b, side, moves.list);
   if (moves.list.count >= FULL_LIST) keep_full_list_entries(b, side, moves);
 }
@@ -66,14 +68,14 @@ class ReferencePolls {
   explicit ReferencePolls(int depth_limit) : depth_limit_(depth_limit) {}
 
   // Generations for the root list: its own, and every legal move's evaluation.
-  void root(const SearchBoard& b, Side side) {
+  void root(const CompactBoard& b, Side side) {
     ++count_;
-    for_each_legal_move(b, side, [&](const SearchBoard& next) { after_move(next, side, ROOT); });
+    for_each_legal_move(b, side, [&](const CompactBoard& next) { after_move(next, side, ROOT); });
   }
   // Generations for one root move evaluated anew (the re-search).
-  void root_move(const SearchBoard& b, Side side, SearchMove m) {
-    SearchBoard next = b;
-    make_search_move(next, m);
+  void root_move(const CompactBoard& b, Side side, CompactMove m) {
+    CompactBoard next = b;
+    make_move(next, m);
     after_move(next, side, ROOT);
   }
   // False once the count reached POLLS_COUNTED and stopped there.
@@ -82,28 +84,28 @@ class ReferencePolls {
 
  private:
   template <typename Visit>
-  void for_each_legal_move(const SearchBoard& b, Side side, Visit visit) {
+  void for_each_legal_move(const CompactBoard& b, Side side, Visit visit) {
     CandidateList list;
     generate_candidates(b, side, list);
     for (int i = 0; i < list.count && count_ < POLLS_COUNTED; ++i) {
-      SearchBoard next = b;
-      make_search_move(next, list.moves[i]);
-      if (!own_king_attacked(next, side)) visit(next);
+      CompactBoard next = b;
+      make_move(next, list.moves[i]);
+      if (!in_check(next, side)) visit(next);
     }
   }
 
   // After `mover`'s move on `layer`: the replies' generation and theirs below the depth limit,
   // at the limit the mate test's generation when the side to move stands in check.
-  void after_move(const SearchBoard& b, Side mover, int layer) {
+  void after_move(const CompactBoard& b, Side mover, int layer) {
     if (count_ >= POLLS_COUNTED) return;
     const Side side = other(mover);
     if (layer == depth_limit_) {
-      if (own_king_attacked(b, side)) ++count_;
+      if (in_check(b, side)) ++count_;
       return;
     }
     ++count_;
     for_each_legal_move(b, side,
-                        [&](const SearchBoard& next) { after_move(next, side, layer + 1); });
+                        [&](const CompactBoard& next) { after_move(next, side, layer + 1); });
   }
 
   int depth_limit_;
@@ -150,10 +152,10 @@ class Searcher {
 
   // The score of the position after `mover`'s move with `remaining` half-moves to the depth
   // limit, seen from White: exact inside (alpha, beta), else a bound on the side it fell.
-  int value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta, int height);
+  int value(const CompactBoard& b, Side mover, int remaining, int alpha, int beta, int height);
 
   // The static score, from the table when the position was scored before.
-  int static_score_of(const SearchBoard& b, Side mover) {
+  int static_score_of(const CompactBoard& b, Side mover) {
     const std::uint64_t key = position_key(b, other(mover)) ^ scoring_key_ ^ STATIC_SALT;
     BoundsTable::StaticEntry& slot = table_.static_slot(key);
     if (slot.key != key) slot = {key, static_score(b, mover, move_number_)};
@@ -169,7 +171,7 @@ class Searcher {
   std::uint32_t nodes() const { return nodes_; }
 
  private:
-  void order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
+  void order(NodeMoves& moves, const CompactBoard& b, CompactMove hint, int height,
              std::array<int, CANDIDATE_CAPACITY>& keys) const;
 
   Game& g_;
@@ -177,16 +179,16 @@ class Searcher {
   BoundsTable& table_;
   int move_number_;
   std::uint64_t scoring_key_;
-  SearchMove killers_[MAX_HEIGHT][2]{};
+  CompactMove killers_[MAX_HEIGHT][2]{};
   std::uint32_t nodes_ = 0;
 };
 
-void Searcher::order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
+void Searcher::order(NodeMoves& moves, const CompactBoard& b, CompactMove hint, int height,
                      std::array<int, CANDIDATE_CAPACITY>& keys) const {
   const CandidateList& list = moves.list;
   const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
   for (int i = 0; i < list.count; ++i) {
-    const SearchMove m = list.moves[i];
+    const CompactMove m = list.moves[i];
     const int mover = b.squares[m.from], target = b.squares[m.to];
     int key = 0;
     if (m == hint)
@@ -202,7 +204,7 @@ void Searcher::order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, in
   }
 }
 
-int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta,
+int Searcher::value(const CompactBoard& b, Side mover, int remaining, int alpha, int beta,
                     int height) {
   if (remaining == 0) return static_score_of(b, mover);
   tick();
@@ -210,7 +212,7 @@ int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, 
   const std::uint64_t position = position_key(b, side) ^ scoring_key_;
   const std::uint64_t key = position ^ depth_key(remaining);
   BoundsTable::Entry& slot = table_.slot(key);
-  SearchMove hint{};
+  CompactMove hint{};
   if (slot.key == key) {
     if (slot.low >= beta) return slot.low;
     if (slot.high <= alpha) return slot.high;
@@ -229,7 +231,7 @@ int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, 
 
   const bool maximizing = side == WHITE;
   int best = maximizing ? -INFINITE_SCORE : INFINITE_SCORE;
-  SearchMove best_move{};
+  CompactMove best_move{};
   int a = alpha, bt = beta;
   int legal = 0;
   CandidateList& list = moves.list;
@@ -242,10 +244,10 @@ int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, 
       std::swap(list.moves[pick], list.moves[n]);
       std::swap(keys[pick], keys[n]);
     }
-    const SearchMove m = list.moves[n];
-    SearchBoard next = b;
-    make_search_move(next, m);
-    if (!moves.legality_known && own_king_attacked(next, side)) continue;
+    const CompactMove m = list.moves[n];
+    CompactBoard next = b;
+    make_move(next, m);
+    if (!moves.legality_known && in_check(next, side)) continue;
     ++legal;
     const int v = value(next, side, remaining - 1, a, bt, height + 1);
     if (maximizing) {
@@ -303,19 +305,19 @@ struct Outcome {
 
 class RootSearch {
  public:
-  RootSearch(Game& g, ThinkingKeyboard& keyboard, Side side, const SearchBoard& board,
-             std::vector<SearchMove> moves)
+  RootSearch(Game& g, ThinkingKeyboard& keyboard, Side side, const CompactBoard& board,
+             std::vector<CompactMove> moves)
       : side_(side), board_(board), moves_(std::move(moves)), searcher_(g, keyboard) {}
 
   int count() const { return static_cast<int>(moves_.size()); }
   std::uint64_t nodes() const { return searcher_.nodes(); }
-  SearchMove move(int entry) const { return moves_[entry]; }
+  CompactMove move(int entry) const { return moves_[entry]; }
   int code(int entry) const { return move_code(moves_[entry]); }
 
   // Fail-soft score of an entry, in the side's view, `remaining` half-moves below the root move.
   int score(int entry, int remaining, int low, int high) {
-    SearchBoard next = board_;
-    make_search_move(next, moves_[entry]);
+    CompactBoard next = board_;
+    make_move(next, moves_[entry]);
     searcher_.tick();
     if (side_ == WHITE) return searcher_.value(next, WHITE, remaining, low, high, 1);
     return -searcher_.value(next, BLACK, remaining, -high, -low, 1);
@@ -403,12 +405,12 @@ class RootSearch {
 
  private:
   Side side_;
-  SearchBoard board_;
-  std::vector<SearchMove> moves_;
+  CompactBoard board_;
+  std::vector<CompactMove> moves_;
   Searcher searcher_;
 };
 
-std::vector<SearchMove> root_moves(const SearchBoard& board, Side side) {
+std::vector<CompactMove> root_moves(const CompactBoard& board, Side side) {
   NodeMoves moves;
   generate_candidates(board, side, moves.list);
   keep_full_list_entries(board, side, moves);
@@ -416,8 +418,8 @@ std::vector<SearchMove> root_moves(const SearchBoard& board, Side side) {
 }
 
 // The lists of a position with at least one legal move.
-FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const SearchBoard& board,
-                          std::vector<SearchMove> moves) {
+FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const CompactBoard& board,
+                          std::vector<CompactMove> moves) {
   RootSearch root(g, keyboard, side, board, std::move(moves));
   const int n = root.count();
   const int remaining = g.level_depth - ROOT;
@@ -457,7 +459,7 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
 }  // namespace
 
 std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(g, 1, board)) return std::nullopt;
   ThinkingKeyboard keyboard(g);
   ReferencePolls polls(g.level_depth);
@@ -468,7 +470,7 @@ std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
   g.ply = ROOT;
   copy_layer_down(g);
   g.ply_side = side;
-  std::vector<SearchMove> moves = root_moves(board, side);
+  std::vector<CompactMove> moves = root_moves(board, side);
   if (moves.empty()) end_game(GameEnd::no_legal_move);  // mate or stalemate of the side to move
   FastRootLists lists = search_root(g, keyboard, side, board, std::move(moves));
   keyboard.take_typed_ahead();

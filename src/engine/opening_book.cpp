@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/search_board.h"
 #include "platform/data_reader.h"
+#include "rules/compact_board.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -69,7 +69,7 @@ int find_white_move(const State& s, const NodeEntries& node, int white_move) {
 // leaves Black's king attacked is not asked here: the turn's trial refuses such a reply, as it
 // always has.
 bool black_may_make(const State& s, int code) {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(s, 1, board)) return false;
   CandidateList candidates;
   generate_candidates(board, BLACK, candidates);

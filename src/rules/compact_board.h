@@ -1,22 +1,27 @@
 #pragma once
-// The fast search's own copy of a position: one small value per position, copied on every move,
-// with a hash of everything a score depends on. Generation, move making, attack counting and the
-// two static scorings give the same results as the layered board of the game.
+// A position as one small value: the squares, the two kings, the castle-lost flags, what en
+// passant needs of the last move, and a hash of the pieces and flags kept up to date as moves are
+// made. Copied whole for every move tried, it is the board of everything that looks at positions
+// outside the game's layers: the computer's fast search, the check of a saved record, the opening
+// book's test of a reply, the engine's positions. It lists, moves and attacks by the same rules
+// templates as the layers (rules/board_rules.h), so it cannot play otherwise.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "rules/board_rules.h"
 #include "rules/state.h"
 
 namespace korvald {
 
-struct SearchMove {
+// A move as two squares (square_index); castling is the rook onto its own king, as in the code.
+struct CompactMove {
   std::uint8_t from = 0, to = 0;
-  friend bool operator==(const SearchMove&, const SearchMove&) = default;
+  friend bool operator==(const CompactMove&, const CompactMove&) = default;
 };
 
-constexpr int move_code(SearchMove m) {
+constexpr int move_code(CompactMove m) {
   return square_file(m.from) * 1000 + square_rank(m.from) * 100 + square_file(m.to) * 10 +
          square_rank(m.to);
 }
@@ -29,7 +34,7 @@ enum CastleLostBit : std::uint8_t {
   BLACK_QUEENSIDE_LOST = 8,
 };
 
-struct SearchBoard {
+struct CompactBoard {
   std::array<std::int8_t, 64> squares{};
   std::int8_t white_king = 0, black_king = 0;  // squares, as the layer's king entries
   std::uint8_t castle_lost_bits = 0;
@@ -57,36 +62,29 @@ struct SearchBoard {
 constexpr int CANDIDATE_CAPACITY = 256;
 
 struct CandidateList {
-  std::array<SearchMove, CANDIDATE_CAPACITY> moves;
+  std::array<CompactMove, CANDIDATE_CAPACITY> moves;
   int count = 0;
 };
 
-// Layer `layer` of the game as a search board; false when the position is one the fast search
-// does not take (not exactly one king a side, or the king entries disagree with the board).
-bool board_from_layer(const State& s, int layer, SearchBoard& board);
+// Layer `layer` of the game as a compact board; false when the position is one it does not take
+// (not exactly one king a side, or the king entries disagree with the board).
+bool board_from_layer(const State& s, int layer, CompactBoard& board);
 
 // Every candidate of `side` in the game's generation order, castling included; legality is
 // tested separately.
-void generate_candidates(const SearchBoard& b, Side side, CandidateList& list);
+void generate_candidates(const CompactBoard& b, Side side, CandidateList& list);
 // Keeps the candidates that are legal moves, as the game's list keeps them: the first 78 and, in
 // entry 79, the last one (deliberate: the 80th legal move overwrites the 79th).
-void keep_legal_list(const SearchBoard& b, Side side, CandidateList& list);
-// The move made as the game makes it on a search layer (the computer always promotes to a queen).
-void make_search_move(SearchBoard& b, SearchMove m);
-// After a move of `side`: is that side's king attacked?
-bool own_king_attacked(const SearchBoard& b, Side side);
+void keep_legal_list(const CompactBoard& b, Side side, CandidateList& list);
+// The move made as the game makes it on a search layer (a promotion always becomes a queen).
+void make_move(CompactBoard& b, CompactMove m);
+// Is the king of `side` attacked?
+bool in_check(const CompactBoard& b, Side side);
 // Does `side` have any legal move?
-bool has_legal_move(const SearchBoard& b, Side side);
+bool has_legal_move(const CompactBoard& b, Side side);
 
 // The hash of the position with `side` to move: pieces, castle-lost flags, side and the en
 // passant chance where one exists.
-std::uint64_t position_key(const SearchBoard& b, Side side);
-// Keys mixed in for the remaining depth of a search, and for the move number as the scoring sees
-// it: a score depends on both.
-std::uint64_t depth_key(int remaining);
-std::uint64_t scoring_key(int move_number);
-
-// The static score of the position after a move of `mover`, as the game's two scorings give it.
-int static_score(const SearchBoard& b, Side mover, int move_number);
+std::uint64_t position_key(const CompactBoard& b, Side side);
 
 }  // namespace korvald

@@ -1,66 +1,25 @@
-#include "engine/search_board.h"
+#include "rules/compact_board.h"
 
-#include "engine/evaluation.h"
-#include "engine/static_terms.h"
+#include "rules/hash_keys.h"
 
 namespace korvald {
 namespace {
 
-// ---- Hash keys ----------------------------------------------------------------------------
-
-constexpr std::uint64_t split_mix(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
-constexpr int PIECE_CODES = 13;  // -6 to 6
-constexpr int DEPTH_KEYS = 16;
-
-struct HashKeys {
-  std::array<std::uint64_t, 64 * PIECE_CODES> piece{};
-  std::array<std::uint64_t, 16> castle_lost{};
-  std::array<std::uint64_t, 9> passant_file{};
-  std::array<std::uint64_t, DEPTH_KEYS> depth{};
-  std::uint64_t black_to_move = 0;
-  std::array<std::uint64_t, SCORING_SETTLED_MOVE + 1> scoring{};
-};
-
-constexpr HashKeys make_keys() {
-  HashKeys keys;
-  std::uint64_t state = 0x4b4f52564c44ULL;
-  for (auto& key : keys.piece) key = split_mix(state);
-  for (auto& key : keys.castle_lost) key = split_mix(state);
-  keys.castle_lost[0] = 0;
-  for (auto& key : keys.passant_file) key = split_mix(state);
-  for (auto& key : keys.depth) key = split_mix(state);
-  keys.black_to_move = split_mix(state);
-  for (auto& key : keys.scoring) key = split_mix(state);
-  return keys;
-}
-
-constexpr HashKeys KEYS = make_keys();
-
-inline std::uint64_t piece_key(int square, int piece) {
-  return KEYS.piece[square * PIECE_CODES + piece + 6];
-}
-
-inline void put(SearchBoard& b, int square, int piece) {
+inline void put(CompactBoard& b, int square, int piece) {
   b.hash ^= piece_key(square, b.squares[square]) ^ piece_key(square, piece);
   b.squares[square] = static_cast<std::int8_t>(piece);
 }
 
-inline void lose_castling(SearchBoard& b, std::uint8_t bits) {
+inline void lose_castling(CompactBoard& b, std::uint8_t bits) {
   const std::uint8_t lost = b.castle_lost_bits | bits;
-  b.hash ^= KEYS.castle_lost[b.castle_lost_bits] ^ KEYS.castle_lost[lost];
+  b.hash ^= castle_lost_key(b.castle_lost_bits) ^ castle_lost_key(lost);
   b.castle_lost_bits = lost;
 }
 
-// The search board as the rules templates move it: every change keeps the hash up to date, and
-// the computer always promotes to a queen.
-struct SearchMover {
-  SearchBoard& b;
+// The compact board as the rules templates move it: every change keeps the hash up to date, and
+// a promotion always becomes a queen, as on the game's search layers.
+struct CompactMover {
+  CompactBoard& b;
 
   int at(int file, int rank) const { return b.at(file, rank); }
   void set(int file, int rank, int piece) { put(b, square_index(file, rank), piece); }
@@ -80,19 +39,10 @@ struct SearchMover {
   static int promotion_kind(int) { return QUEEN; }
 };
 
-// ---- Static scoring -----------------------------------------------------------------------
-
-// The king of the side to move stands attacked `checks` times.
-int mate_test(const SearchBoard& b, Side king_side, int checks) {
-  if (checks == 0) return 0;
-  const int magnitude = has_legal_move(b, king_side) ? CHECK_SCORE : MATE_SCORE;
-  return king_side == WHITE ? -magnitude : magnitude;
-}
-
 }  // namespace
 
-bool board_from_layer(const State& s, int layer, SearchBoard& board) {
-  board = SearchBoard{};
+bool board_from_layer(const State& s, int layer, CompactBoard& board) {
+  board = CompactBoard{};
   int white_kings = 0, black_kings = 0;
   for (int file = 1; file <= 8; ++file) {
     for (int rank = 1; rank <= 8; ++rank) {
@@ -126,7 +76,7 @@ bool board_from_layer(const State& s, int layer, SearchBoard& board) {
   return true;
 }
 
-void generate_candidates(const SearchBoard& b, Side side, CandidateList& list) {
+void generate_candidates(const CompactBoard& b, Side side, CandidateList& list) {
   list.count = 0;
   auto add = [&list](int from_file, int from_rank, int to_file, int to_rank) {
     list.moves[list.count++] = {static_cast<std::uint8_t>(square_index(from_file, from_rank)),
@@ -135,12 +85,12 @@ void generate_candidates(const SearchBoard& b, Side side, CandidateList& list) {
   scan_candidates(b, side == WHITE ? 1 : -1, add, [] { return false; });
 }
 
-void keep_legal_list(const SearchBoard& b, Side side, CandidateList& list) {
+void keep_legal_list(const CompactBoard& b, Side side, CandidateList& list) {
   int legal = 0;
   for (int i = 0; i < list.count; ++i) {
-    SearchBoard next = b;
-    make_search_move(next, list.moves[i]);
-    if (!own_king_attacked(next, side)) list.moves[legal++] = list.moves[i];
+    CompactBoard next = b;
+    make_move(next, list.moves[i]);
+    if (!in_check(next, side)) list.moves[legal++] = list.moves[i];
   }
   if (legal > MOVE_LIST_CAPACITY) {
     list.moves[MOVE_LIST_CAPACITY - 1] = list.moves[legal - 1];
@@ -149,31 +99,31 @@ void keep_legal_list(const SearchBoard& b, Side side, CandidateList& list) {
   list.count = legal;
 }
 
-void make_search_move(SearchBoard& b, SearchMove m) {
-  SearchMover mover{b};
+void make_move(CompactBoard& b, CompactMove m) {
+  CompactMover mover{b};
   make_move_on(mover, square_file(m.from), square_rank(m.from), square_file(m.to),
                square_rank(m.to));
 }
 
-bool own_king_attacked(const SearchBoard& b, Side side) {
+bool in_check(const CompactBoard& b, Side side) {
   const int king = side == WHITE ? b.white_king : b.black_king;
   return is_attacked(b, side == BLACK, square_file(king), square_rank(king));
 }
 
-bool has_legal_move(const SearchBoard& b, Side side) {
+bool has_legal_move(const CompactBoard& b, Side side) {
   CandidateList list;
   generate_candidates(b, side, list);
   for (int i = 0; i < list.count; ++i) {
-    SearchBoard next = b;
-    make_search_move(next, list.moves[i]);
-    if (!own_king_attacked(next, side)) return true;
+    CompactBoard next = b;
+    make_move(next, list.moves[i]);
+    if (!in_check(next, side)) return true;
   }
   return false;
 }
 
-std::uint64_t position_key(const SearchBoard& b, Side side) {
+std::uint64_t position_key(const CompactBoard& b, Side side) {
   std::uint64_t key = b.hash;
-  if (side == BLACK) key ^= KEYS.black_to_move;
+  if (side == BLACK) key ^= black_to_move_key();
   // En passant only counts where the game would generate the capture.
   const int file = b.last_to_file;
   if (file >= 1 && file <= 8) {
@@ -184,37 +134,9 @@ std::uint64_t position_key(const SearchBoard& b, Side side) {
         b.at(file, pawn_rank) == -pawn &&
         ((file > 1 && b.at(file - 1, pawn_rank) == pawn) ||
          (file < 8 && b.at(file + 1, pawn_rank) == pawn)))
-      key ^= KEYS.passant_file[file];
+      key ^= passant_key(file);
   }
   return key;
-}
-
-std::uint64_t depth_key(int remaining) { return KEYS.depth[remaining & (DEPTH_KEYS - 1)]; }
-
-std::uint64_t scoring_key(int move_number) {
-  return KEYS.scoring[scoring_move_number(move_number)];
-}
-
-int static_score(const SearchBoard& b, Side mover, int move_number) {
-  const StaticTerms& terms = mover == WHITE ? AFTER_WHITE : AFTER_BLACK;
-  AttackMap attackers[2];  // [0] Black's, [1] White's
-  map_attackers(b, attackers[1], attackers[0]);
-  int sum = 0;
-  for (int square = 0; square < 64; ++square) {
-    const int piece = b.squares[square];
-    if (piece == EMPTY) continue;
-    const int file = square_file(square), rank = square_rank(square);
-    sum += piece_terms(
-        terms, move_number, piece, file, rank,
-        [&](Side king_side) {
-          return mate_test(b, king_side, attackers[king_side == BLACK][square].count);
-        },
-        [&] {
-          return piece_en_prise(
-              piece, [&](bool white_attackers) { return attackers[white_attackers][square]; });
-        });
-  }
-  return stored_score(sum);
 }
 
 }  // namespace korvald
