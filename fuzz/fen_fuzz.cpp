@@ -31,18 +31,8 @@ std::vector<int> board_list(const State& position) {
   if (!board_from_layer(position, 1, board))
     fuzzing::finding("a set-up position the compact board refuses");
   const Side side = position.side_to_move == WHITE ? WHITE : BLACK;
-  CandidateList list;
-  generate_candidates(board, side, list);
   std::vector<int> legal;
-  for (int i = 0; i < list.count; ++i) {
-    CompactBoard after = board;
-    make_move(after, list.moves[i]);
-    if (!in_check(after, side)) legal.push_back(move_code(list.moves[i]));
-  }
-  if (legal.size() > MOVE_LIST_CAPACITY) {  // the game keeps the first 78 and the last
-    legal[MOVE_LIST_CAPACITY - 1] = legal.back();
-    legal.resize(MOVE_LIST_CAPACITY);
-  }
+  for (const CompactMove m : legal_move_list(board, side)) legal.push_back(move_code(m));
   return legal;
 }
 

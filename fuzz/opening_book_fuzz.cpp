@@ -32,11 +32,7 @@ std::vector<int> legal_moves(Game& g, Side side) {
 bool is_black_candidate(const State& s, int code) {
   CompactBoard board;
   if (!board_from_layer(s, 1, board)) return false;
-  CandidateList list;
-  generate_candidates(board, BLACK, list);
-  for (int i = 0; i < list.count; ++i)
-    if (move_code(list.moves[i]) == code) return true;
-  return false;
+  return !for_each_candidate(board, BLACK, [code](CompactMove m) { return move_code(m) != code; });
 }
 
 void play(Game& g, int code) {

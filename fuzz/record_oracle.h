@@ -25,9 +25,7 @@ inline bool lists_may_overflow(const std::vector<int>& moves) {
   std::uint64_t promoted = 0;
   for (std::size_t i = 0; i <= moves.size(); ++i) {
     const Side side = i % 2 == 0 ? WHITE : BLACK;
-    CandidateList list;
-    generate_candidates(b, side, list);
-    int bound = list.count;
+    int bound = candidate_count(b, side);
     for (int square = 0; square < 64; ++square)
       if ((promoted >> square & 1) && b.squares[square] * (side == WHITE ? 1 : -1) > 0) bound += 8;
     if (bound > MOVE_LIST_CAPACITY) return true;

@@ -162,11 +162,8 @@ inline CompactBoard compact_board_of(const State& s, int layer) {
 
 // The legal moves of `side` on the compact board, as move codes in list order.
 inline std::vector<int> compact_board_list(const CompactBoard& b, Side side) {
-  CandidateList list;
-  generate_candidates(b, side, list);
-  keep_legal_list(b, side, list);
   std::vector<int> codes;
-  for (int i = 0; i < list.count; ++i) codes.push_back(move_code(list.moves[i]));
+  for (const CompactMove m : legal_move_list(b, side)) codes.push_back(move_code(m));
   return codes;
 }
 

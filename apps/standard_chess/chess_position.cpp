@@ -113,22 +113,15 @@ std::vector<ChessMove> ChessPosition::legal_moves() const {
   std::vector<ChessMove> moves;
   CompactBoard board;
   if (!board_from_layer(state_, 1, board)) return moves;
-  const Side side = side_to_move();
-  CandidateList list;
-  generate_candidates(board, side, list);
-  for (int i = 0; i < list.count; ++i) {
-    CompactBoard next = board;
-    make_move(next, list.moves[i]);
-    if (korvald::in_check(next, side)) continue;
-    const int mover = board.squares[list.moves[i].from];
-    const int to_rank = square_rank(list.moves[i].to);
+  for_each_legal_move(board, side_to_move(), [&](CompactMove m, const CompactBoard&) {
+    const int mover = board.squares[m.from];
+    const int to_rank = square_rank(m.to);
     if ((mover == PAWN || mover == -PAWN) && (to_rank == 1 || to_rank == 8)) {
-      for (const int kind : PROMOTION_ORDER)
-        moves.push_back(chess_move(board, list.moves[i], kind));
+      for (const int kind : PROMOTION_ORDER) moves.push_back(chess_move(board, m, kind));
     } else {
-      moves.push_back(chess_move(board, list.moves[i], EMPTY));
+      moves.push_back(chess_move(board, m, EMPTY));
     }
-  }
+  });
   return moves;
 }
 

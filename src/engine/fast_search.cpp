@@ -21,8 +21,6 @@ constexpr int INFINITE_SCORE = 32767;  // beyond every score a position can have
 constexpr int CANDIDATES_KEPT = 3;
 constexpr int NARROWING_LIMIT_EVEN_LEVEL = 5;
 constexpr int RE_SEARCH_MARGIN = 300;
-// A node with this many legal moves or more scores only the entries of a full 79-entry list.
-constexpr int FULL_LIST = MOVE_LIST_CAPACITY + 1;
 // Keyboard and clock are looked at after this many nodes: many times a second.
 constexpr std::uint32_t POLL_INTERVAL_NODES = 2048;
 // The platform hears of the thinking more often than that, without a poll: a page that shares
@@ -36,21 +34,46 @@ Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
 
 constexpr int PIECE_WORTH[7] = {0, 1, 3, 3, 5, 9, 20};
 
-// The legal moves a node's min or max runs over, found lazily unless the list could overflow.
+// The moves a node's min or max runs over. While they fit a list, each candidate's legality is
+// looked at only when the search reaches it; a position with more candidates than that gets the
+// game's own list instead, legal moves only: the first 78 and the last (deliberate, as the
+// straightforward search's list keeps them). Either way the list stays within its 79 entries,
+// however crowded the board.
 struct NodeMoves {
-  CandidateList list;
+  CompactMoveList list;
   bool legality_known = false;
+  // Candidates are stored unchecked while the list holds fewer than this.
+  int unchecked_limit = MOVE_LIST_CAPACITY;
 };
 
-// The game's list keeps the first 78 legal moves and, in entry 79, the last one: deliberate.
-void keep_full_list_entries(const CompactBoard& b, Side side, NodeMoves& moves) {
-  keep_legal_list(b, side, moves.list);
-  moves.legality_known = true;
+bool leaves_king_safe(const CompactBoard& b, Side side, CompactMove m) {
+  CompactBoard after = b;
+  make_move(after, m);
+  return !in_check(after, side);
 }
 
-void legal_list(const CompactBoard& b, Side side, NodeMoves& moves) {
-  generate_candidates(b, side, moves.list);
-  if (moves.list.count >= FULL_LIST) keep_full_list_entries(b, side, moves);
+// A candidate past the unchecked ones: the first of them turns the list into the game's own.
+[[gnu::noinline]] void keep_legal(const CompactBoard& b, Side side, NodeMoves& moves,
+                                  CompactMove m) {
+  CompactMoveList& list = moves.list;
+  if (!moves.legality_known) {
+    int legal = 0;
+    for (const CompactMove kept : list)
+      if (leaves_king_safe(b, side, kept)) list.moves[legal++] = kept;
+    list.count = legal;
+    moves.legality_known = true;
+    moves.unchecked_limit = 0;
+  }
+  if (leaves_king_safe(b, side, m)) list.keep(m);
+}
+
+void node_moves(const CompactBoard& b, Side side, NodeMoves& moves) {
+  for_each_candidate(b, side, [&](CompactMove m) {
+    if (moves.list.count < moves.unchecked_limit)
+      moves.list.moves[moves.list.count++] = m;
+    else
+      keep_legal(b, side, moves, m);
+  });
 }
 
 // ---- The keyboard while thinking ------------------------------------------------------------
@@ -70,7 +93,8 @@ class ReferencePolls {
   // Generations for the root list: its own, and every legal move's evaluation.
   void root(const CompactBoard& b, Side side) {
     ++count_;
-    for_each_legal_move(b, side, [&](const CompactBoard& next) { after_move(next, side, ROOT); });
+    for_each_legal_move_counted(b, side,
+                                [&](const CompactBoard& next) { after_move(next, side, ROOT); });
   }
   // Generations for one root move evaluated anew (the re-search).
   void root_move(const CompactBoard& b, Side side, CompactMove m) {
@@ -83,15 +107,13 @@ class ReferencePolls {
   int count() const { return count_; }
 
  private:
+  // Each legal move of `side`, until the count reaches its cap.
   template <typename Visit>
-  void for_each_legal_move(const CompactBoard& b, Side side, Visit visit) {
-    CandidateList list;
-    generate_candidates(b, side, list);
-    for (int i = 0; i < list.count && count_ < POLLS_COUNTED; ++i) {
-      CompactBoard next = b;
-      make_move(next, list.moves[i]);
-      if (!in_check(next, side)) visit(next);
-    }
+  void for_each_legal_move_counted(const CompactBoard& b, Side side, Visit visit) {
+    for_each_legal_move(b, side, [&](CompactMove, const CompactBoard& next) {
+      visit(next);
+      return count_ < POLLS_COUNTED;
+    });
   }
 
   // After `mover`'s move on `layer`: the replies' generation and theirs below the depth limit,
@@ -104,8 +126,8 @@ class ReferencePolls {
       return;
     }
     ++count_;
-    for_each_legal_move(b, side,
-                        [&](const CompactBoard& next) { after_move(next, side, layer + 1); });
+    for_each_legal_move_counted(
+        b, side, [&](const CompactBoard& next) { after_move(next, side, layer + 1); });
   }
 
   int depth_limit_;
@@ -172,7 +194,7 @@ class Searcher {
 
  private:
   void order(NodeMoves& moves, const CompactBoard& b, CompactMove hint, int height,
-             std::array<int, CANDIDATE_CAPACITY>& keys) const;
+             std::array<int, MOVE_LIST_CAPACITY>& keys) const;
 
   Game& g_;
   ThinkingKeyboard& keyboard_;
@@ -184,8 +206,8 @@ class Searcher {
 };
 
 void Searcher::order(NodeMoves& moves, const CompactBoard& b, CompactMove hint, int height,
-                     std::array<int, CANDIDATE_CAPACITY>& keys) const {
-  const CandidateList& list = moves.list;
+                     std::array<int, MOVE_LIST_CAPACITY>& keys) const {
+  const CompactMoveList& list = moves.list;
   const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
   for (int i = 0; i < list.count; ++i) {
     const CompactMove m = list.moves[i];
@@ -225,8 +247,8 @@ int Searcher::value(const CompactBoard& b, Side mover, int remaining, int alpha,
   }
 
   NodeMoves moves;
-  legal_list(b, side, moves);
-  std::array<int, CANDIDATE_CAPACITY> keys;
+  node_moves(b, side, moves);
+  std::array<int, MOVE_LIST_CAPACITY> keys;
   order(moves, b, hint, height, keys);
 
   const bool maximizing = side == WHITE;
@@ -234,7 +256,7 @@ int Searcher::value(const CompactBoard& b, Side mover, int remaining, int alpha,
   CompactMove best_move{};
   int a = alpha, bt = beta;
   int legal = 0;
-  CandidateList& list = moves.list;
+  CompactMoveList& list = moves.list;
   for (int n = 0; n < list.count; ++n) {
     // Best key first; equal keys keep generation order.
     int pick = n;
@@ -411,10 +433,8 @@ class RootSearch {
 };
 
 std::vector<CompactMove> root_moves(const CompactBoard& board, Side side) {
-  NodeMoves moves;
-  generate_candidates(board, side, moves.list);
-  keep_full_list_entries(board, side, moves);
-  return {moves.list.moves.begin(), moves.list.moves.begin() + moves.list.count};
+  const CompactMoveList list = legal_move_list(board, side);
+  return {list.begin(), list.end()};
 }
 
 // The lists of a position with at least one legal move.

@@ -71,11 +71,8 @@ int find_white_move(const State& s, const NodeEntries& node, int white_move) {
 bool black_may_make(const State& s, int code) {
   CompactBoard board;
   if (!board_from_layer(s, 1, board)) return false;
-  CandidateList candidates;
-  generate_candidates(board, BLACK, candidates);
-  for (int i = 0; i < candidates.count; ++i)
-    if (move_code(candidates.moves[i]) == code) return true;
-  return false;
+  return !for_each_candidate(
+      board, BLACK, [code](CompactMove candidate) { return move_code(candidate) != code; });
 }
 
 bool leave_book(State& s) {

@@ -35,22 +35,6 @@ std::optional<CompactMove> decode(int code) {
                      static_cast<std::uint8_t>(square_index(code / 10 % 10, code % 10))};
 }
 
-bool is_candidate(const CompactBoard& b, Side side, CompactMove m) {
-  CandidateList list;
-  generate_candidates(b, side, list);
-  for (int i = 0; i < list.count; ++i)
-    if (list.moves[i] == m) return true;
-  return false;
-}
-
-// The candidate is made and leaves the mover's king unattacked.
-bool legal_on(const CompactBoard& b, Side side, CompactMove m) {
-  if (!is_candidate(b, side, m)) return false;
-  CompactBoard after = b;
-  make_move(after, m);
-  return !in_check(after, side);
-}
-
 // Is the square attacked by `attacker` on this board? (Asked as if the other side's king stood
 // there; only the king's entry moves, the board stays as it is.)
 bool square_attacked(CompactBoard b, Side attacker, int square) {
@@ -62,17 +46,12 @@ bool square_attacked(CompactBoard b, Side attacker, int square) {
 // The game's own list keeps only 79 legal moves (the first 78 and the last); with a position
 // fully known it is built exactly as the game builds it.
 bool in_full_list(const CompactBoard& b, Side side, CompactMove m) {
-  CandidateList list;
-  generate_candidates(b, side, list);
-  if (list.count <= MOVE_LIST_CAPACITY) return true;  // every legal move is kept
+  if (candidate_count(b, side) <= MOVE_LIST_CAPACITY) return true;  // every legal move is kept
   int legal = 0, position = 0;
-  for (int i = 0; i < list.count; ++i) {
-    CompactBoard after = b;
-    make_move(after, list.moves[i]);
-    if (in_check(after, side)) continue;
+  for_each_legal_move(b, side, [&](CompactMove move, const CompactBoard&) {
     ++legal;
-    if (list.moves[i] == m) position = legal;
-  }
+    if (move == m) position = legal;
+  });
   return position != 0 && (position < MOVE_LIST_CAPACITY || position == legal);
 }
 
@@ -121,13 +100,13 @@ class Replay {
   // Whether the move is legal while the open enemy pieces only block; an open mover keeps the
   // kinds that can make it.
   bool narrow_mover(const CompactBoard& blocked, Side side, CompactMove m) {
-    if (open_[m.from] == 0) return legal_on(blocked, side, m);
+    if (open_[m.from] == 0) return is_legal_move(blocked, side, m);
     Kinds kept = 0;
     for (const int kind : PROMOTION_KINDS) {
       if (!(open_[m.from] & kind_bit(kind))) continue;
       CompactBoard b = blocked;
       b.squares[m.from] = static_cast<std::int8_t>(signed_piece(kind, side));
-      if (legal_on(b, side, m)) kept |= kind_bit(kind);
+      if (is_legal_move(b, side, m)) kept |= kind_bit(kind);
     }
     open_[m.from] = kept;
     return kept != 0;

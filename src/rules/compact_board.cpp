@@ -76,29 +76,6 @@ bool board_from_layer(const State& s, int layer, CompactBoard& board) {
   return true;
 }
 
-void generate_candidates(const CompactBoard& b, Side side, CandidateList& list) {
-  list.count = 0;
-  auto add = [&list](int from_file, int from_rank, int to_file, int to_rank) {
-    list.moves[list.count++] = {static_cast<std::uint8_t>(square_index(from_file, from_rank)),
-                                static_cast<std::uint8_t>(square_index(to_file, to_rank))};
-  };
-  scan_candidates(b, side == WHITE ? 1 : -1, add, [] { return false; });
-}
-
-void keep_legal_list(const CompactBoard& b, Side side, CandidateList& list) {
-  int legal = 0;
-  for (int i = 0; i < list.count; ++i) {
-    CompactBoard next = b;
-    make_move(next, list.moves[i]);
-    if (!in_check(next, side)) list.moves[legal++] = list.moves[i];
-  }
-  if (legal > MOVE_LIST_CAPACITY) {
-    list.moves[MOVE_LIST_CAPACITY - 1] = list.moves[legal - 1];
-    legal = MOVE_LIST_CAPACITY;
-  }
-  list.count = legal;
-}
-
 void make_move(CompactBoard& b, CompactMove m) {
   CompactMover mover{b};
   make_move_on(mover, square_file(m.from), square_rank(m.from), square_file(m.to),
@@ -111,14 +88,30 @@ bool in_check(const CompactBoard& b, Side side) {
 }
 
 bool has_legal_move(const CompactBoard& b, Side side) {
-  CandidateList list;
-  generate_candidates(b, side, list);
-  for (int i = 0; i < list.count; ++i) {
-    CompactBoard next = b;
-    make_move(next, list.moves[i]);
-    if (!in_check(next, side)) return true;
-  }
-  return false;
+  return !for_each_legal_move(b, side, [](CompactMove, const CompactBoard&) { return false; });
+}
+
+int candidate_count(const CompactBoard& b, Side side) {
+  int count = 0;
+  for_each_candidate(b, side, [&count](CompactMove) { ++count; });
+  return count;
+}
+
+bool is_candidate(const CompactBoard& b, Side side, CompactMove m) {
+  return !for_each_candidate(b, side, [m](CompactMove candidate) { return candidate != m; });
+}
+
+bool is_legal_move(const CompactBoard& b, Side side, CompactMove m) {
+  if (!is_candidate(b, side, m)) return false;
+  CompactBoard after = b;
+  make_move(after, m);
+  return !in_check(after, side);
+}
+
+CompactMoveList legal_move_list(const CompactBoard& b, Side side) {
+  CompactMoveList list;
+  for_each_legal_move(b, side, [&list](CompactMove m, const CompactBoard&) { list.keep(m); });
+  return list;
 }
 
 std::uint64_t position_key(const CompactBoard& b, Side side) {

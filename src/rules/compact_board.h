@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "rules/board_rules.h"
 #include "rules/state.h"
@@ -58,30 +60,90 @@ struct CompactBoard {
   }
 };
 
-// The largest number of candidates one position can give (well above any real position).
-constexpr int CANDIDATE_CAPACITY = 256;
-
-struct CandidateList {
-  std::array<CompactMove, CANDIDATE_CAPACITY> moves;
-  int count = 0;
-};
-
 // Layer `layer` of the game as a compact board; false when the position is one it does not take
 // (not exactly one king a side, or the king entries disagree with the board).
 bool board_from_layer(const State& s, int layer, CompactBoard& board);
 
-// Every candidate of `side` in the game's generation order, castling included; legality is
-// tested separately.
-void generate_candidates(const CompactBoard& b, Side side, CandidateList& list);
-// Keeps the candidates that are legal moves, as the game's list keeps them: the first 78 and, in
-// entry 79, the last one (deliberate: the 80th legal move overwrites the 79th).
-void keep_legal_list(const CompactBoard& b, Side side, CandidateList& list);
 // The move made as the game makes it on a search layer (a promotion always becomes a queen).
 void make_move(CompactBoard& b, CompactMove m);
 // Is the king of `side` attacked?
 bool in_check(const CompactBoard& b, Side side);
-// Does `side` have any legal move?
+
+namespace compact_board_detail {
+
+// A visit that returns nothing goes on; one that returns a bool goes on while it says true.
+template <typename Visit, typename... Args>
+inline bool visit_goes_on(Visit& visit, Args&&... args) {
+  if constexpr (std::is_void_v<std::invoke_result_t<Visit&, Args...>>) {
+    visit(std::forward<Args>(args)...);
+    return true;
+  } else {
+    return visit(std::forward<Args>(args)...);
+  }
+}
+
+}  // namespace compact_board_detail
+
+// Every candidate of `side` (a move by the piece's own rules, castling included, its king not yet
+// looked at) in the game's scan order: visit(CompactMove). A visit may return false to end the
+// walk; the result is false when one did.
+template <typename Visit>
+bool for_each_candidate(const CompactBoard& b, Side side, Visit visit) {
+  const auto move = [](int from_file, int from_rank, int to_file, int to_rank) {
+    return CompactMove{static_cast<std::uint8_t>(square_index(from_file, from_rank)),
+                       static_cast<std::uint8_t>(square_index(to_file, to_rank))};
+  };
+  const int sign = side == WHITE ? 1 : -1;
+  if constexpr (std::is_void_v<std::invoke_result_t<Visit&, CompactMove>>) {
+    auto emit = [&](int from_file, int from_rank, int to_file, int to_rank) {
+      visit(move(from_file, from_rank, to_file, to_rank));
+    };
+    scan_candidates(b, sign, emit, [] { return false; });
+    return true;
+  } else {
+    bool going = true;
+    auto emit = [&](int from_file, int from_rank, int to_file, int to_rank) {
+      if (going) going = visit(move(from_file, from_rank, to_file, to_rank));
+    };
+    scan_candidates(b, sign, emit, [&going] { return !going; });
+    return going;
+  }
+}
+
+// Every legal move of `side` in the game's scan order: each candidate made, and kept when it
+// leaves the own king unattacked. visit(CompactMove, const CompactBoard& after) may return false
+// to end the walk; the result is false when one did.
+template <typename Visit>
+bool for_each_legal_move(const CompactBoard& b, Side side, Visit visit) {
+  return for_each_candidate(b, side, [&](CompactMove m) {
+    CompactBoard after = b;
+    make_move(after, m);
+    if (in_check(after, side)) return true;
+    return compact_board_detail::visit_goes_on(visit, m, static_cast<const CompactBoard&>(after));
+  });
+}
+
 bool has_legal_move(const CompactBoard& b, Side side);
+int candidate_count(const CompactBoard& b, Side side);
+bool is_candidate(const CompactBoard& b, Side side, CompactMove m);
+bool is_legal_move(const CompactBoard& b, Side side, CompactMove m);
+
+// A list of moves as the game keeps one: up to 79 entries, and each move kept beyond them
+// overwrites the last (deliberate, as the game's own lists do).
+struct CompactMoveList {
+  std::array<CompactMove, MOVE_LIST_CAPACITY> moves;
+  int count = 0;
+
+  void keep(CompactMove m) {
+    count = list_entry_for_next_move(count);
+    moves[count - 1] = m;
+  }
+  const CompactMove* begin() const { return moves.data(); }
+  const CompactMove* end() const { return moves.data() + count; }
+};
+
+// The legal moves of `side` as the game's list holds them: the first 78 and the last.
+CompactMoveList legal_move_list(const CompactBoard& b, Side side);
 
 // The hash of the position with `side` to move: pieces, castle-lost flags, side and the en
 // passant chance where one exists.

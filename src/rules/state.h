@@ -35,6 +35,12 @@ constexpr int BOOK_CAPACITY = 120;
 enum PieceKind : i16 { EMPTY = 0, PAWN = 1, KNIGHT = 2, BISHOP = 3, ROOK = 4, QUEEN = 5, KING = 6 };
 enum Side : i16 { WHITE = 1, BLACK = 2 };
 
+// The entry a further legal move takes in a list that holds `count`: the next one, or entry 79
+// again once the list is full (deliberate: each legal move past the 79th overwrites the last).
+constexpr int list_entry_for_next_move(int count) {
+  return count == MOVE_LIST_CAPACITY ? MOVE_LIST_CAPACITY : count + 1;
+}
+
 using BoardLayer = Table<Table<i16, 8>, 8>;  // [rank][file]
 using PerLayer = Table<i16, LAYER_COUNT>;
 using MoveTable = Table<Table<i16, MOVE_LIST_CAPACITY>, LAYER_COUNT>;
