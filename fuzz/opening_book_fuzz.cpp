@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ std::vector<int> legal_moves(Game& g, Side side) {
 bool is_black_candidate(const State& s, int code) {
   CompactBoard board;
   if (!board_from_layer(s, 1, board)) return false;
-  return !for_each_candidate(board, BLACK, [code](CompactMove m) { return move_code(m) != code; });
+  const std::optional<CompactMove> m = compact_move_of(code);
+  return m && is_candidate(board, BLACK, *m);
 }
 
 void play(Game& g, int code) {

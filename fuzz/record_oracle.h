@@ -30,18 +30,14 @@ inline bool lists_may_overflow(const std::vector<int>& moves) {
       if ((promoted >> square & 1) && b.squares[square] * (side == WHITE ? 1 : -1) > 0) bound += 8;
     if (bound > MOVE_LIST_CAPACITY) return true;
     if (i == moves.size()) break;
-    const int code = moves[i];
-    bool digits_on_board = code >= 1111 && code <= 8888;
-    for (int digits = code; digits > 0 && digits_on_board; digits /= 10)
-      digits_on_board = digits % 10 >= 1 && digits % 10 <= 8;
-    if (!digits_on_board) break;
-    const int from = square_index(code / 1000, code / 100 % 10);
-    const int to = square_index(code / 10 % 10, code % 10);
+    const std::optional<CompactMove> m = compact_move_of(moves[i]);
+    if (!m) break;
+    const int from = m->from, to = m->to, to_rank = square_rank(to);
     if (b.squares[from] * (side == WHITE ? 1 : -1) <= 0) break;
     const bool promotes =
-        (b.squares[from] == PAWN || b.squares[from] == -PAWN) && (code % 10 == 1 || code % 10 == 8);
+        (b.squares[from] == PAWN || b.squares[from] == -PAWN) && (to_rank == 1 || to_rank == 8);
     const bool was_promoted = promoted >> from & 1;
-    make_move(b, {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
+    make_move(b, *m);
     promoted &= ~(std::uint64_t{1} << from | std::uint64_t{1} << to);
     if ((promotes || was_promoted) && b.squares[to] != EMPTY) promoted |= std::uint64_t{1} << to;
   }

@@ -5,6 +5,7 @@
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
 #include "engine/opening_book.h"
+#include "rules/move_code.h"
 
 namespace korvald {
 namespace {
@@ -19,7 +20,7 @@ constexpr int BOOK_TRIES = 4;
 
 ChessMove layer_one_move(const State& s) {
   ChessMove m;
-  m.code = s.from_file[1] * 1000 + s.from_rank[1] * 100 + s.to_file[1] * 10 + s.to_rank[1];
+  m.code = encode_move_code(s.from_file[1], s.from_rank[1], s.to_file[1], s.to_rank[1]);
   return m;
 }
 

@@ -27,14 +27,6 @@ int first_kind(Kinds kinds) {
 
 int signed_piece(int kind, Side side) { return side == WHITE ? kind : -kind; }
 
-std::optional<CompactMove> decode(int code) {
-  if (code < 1111 || code > 8888) return std::nullopt;
-  for (int digits = code; digits > 0; digits /= 10)
-    if (digits % 10 < 1 || digits % 10 > 8) return std::nullopt;
-  return CompactMove{static_cast<std::uint8_t>(square_index(code / 1000, code / 100 % 10)),
-                     static_cast<std::uint8_t>(square_index(code / 10 % 10, code % 10))};
-}
-
 // Is the square attacked by `attacker` on this board? (Asked as if the other side's king stood
 // there; only the king's entry moves, the board stays as it is.)
 bool square_attacked(CompactBoard b, Side attacker, int square) {
@@ -183,7 +175,7 @@ class Replay {
 bool record_moves_legal(std::span<const int> moves) {
   Replay replay;
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    const std::optional<CompactMove> m = decode(moves[i]);
+    const std::optional<CompactMove> m = compact_move_of(moves[i]);
     if (!m || !replay.play(*m, i % 2 == 0 ? WHITE : BLACK)) return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "rules/clocks.h"
+#include "rules/move_code.h"
 
 namespace korvald {
 namespace {
@@ -78,13 +79,6 @@ namespace {
 
 bool within(int value, int low, int high) { return value >= low && value <= high; }
 
-bool valid_move_code(int code) {
-  if (code < 1111 || code > 8888) return false;
-  for (int digits = code; digits > 0; digits /= 10)
-    if (!within(digits % 10, 1, 8)) return false;
-  return true;
-}
-
 void show_menu_note(Game& g, const char* note) {
   std::string text = note;
   text.resize(38, ' ');
@@ -118,7 +112,7 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
       if (!code) return std::nullopt;
       // An entry not yet played may hold 0 or a move that was taken back.
       const bool replayed = i < n || (i == n && side == WHITE && saved.side_to_move == BLACK);
-      if (!valid_move_code(*code) && (replayed || *code != 0)) return std::nullopt;
+      if (!is_move_code(*code) && (replayed || *code != 0)) return std::nullopt;
       saved.move_history[side][i] = static_cast<i16>(*code);
     }
   }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "rules/board_rules.h"
+#include "rules/move_code.h"
 #include "rules/state.h"
 
 namespace korvald {
@@ -24,8 +25,15 @@ struct CompactMove {
 };
 
 constexpr int move_code(CompactMove m) {
-  return square_file(m.from) * 1000 + square_rank(m.from) * 100 + square_file(m.to) * 10 +
-         square_rank(m.to);
+  return encode_move_code(square_file(m.from), square_rank(m.from), square_file(m.to),
+                          square_rank(m.to));
+}
+// The move of a valid move code; nothing for any other number.
+constexpr std::optional<CompactMove> compact_move_of(int code) {
+  const std::optional<MoveSquares> m = decode_move(code);
+  if (!m) return std::nullopt;
+  return CompactMove{static_cast<std::uint8_t>(square_index(m->from_file, m->from_rank)),
+                     static_cast<std::uint8_t>(square_index(m->to_file, m->to_rank))};
 }
 
 // Castle-lost flags, one bit each.
