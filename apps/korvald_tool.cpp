@@ -22,6 +22,7 @@
 #include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/perft.h"
 #include "rules/position.h"
 #include "standard_chess/pgn.h"
@@ -133,7 +134,7 @@ void run_search(const Options& options) {
   QuietPlatform platform;
   Game g(platform);
   set_up_position(g, options);
-  set_search_level(g, level);
+  set_level(g, Level::of_digit(level));
   try {
     std::fputs(search_report(g, draws, kind).c_str(), stdout);
   } catch (const DrawsRunOut&) {

@@ -12,6 +12,7 @@
 #include "platform/quiet_platform.h"
 #include "rules/compact_board.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
 #include "test_support.h"
@@ -218,7 +219,7 @@ TEST(FastSearchInPlay, TakesTheSameDrawsAndMoveAsTheReference) {
         QuietGame table(testing::DataDir{}, 99u + static_cast<std::uint32_t>(level));
         testing::set_fen(table.g, fen);
         table.g.position_set_up = 1;
-        set_search_level(table.g, level);
+        set_level(table.g, Level::of_digit(level));
         const DrawRandom draws = platform_draws(table.g);
         if (table.g.side_to_move == WHITE)
           choose_white_move(table.g, draws, kind);
@@ -260,7 +261,7 @@ TEST_P(KeysWhileThinking, AreAnswered) {
   testing::set_fen(g, "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
   g.position_set_up = 1;
   g.tick_sound = 1;
-  set_search_level(g, 7);
+  set_level(g, Level::of_digit(7));
   if (c.ends_game) {
     EXPECT_THROW(choose_white_move(g), GameEnded);
     return;
@@ -300,7 +301,7 @@ int keys_taken(const char* fen, int level, int keys_typed, SearchKind kind) {
   testing::set_fen(g, fen);
   g.position_set_up = 1;
   g.tick_sound = 0;
-  set_search_level(g, level);
+  set_level(g, Level::of_digit(level));
   if (g.side_to_move == WHITE)
     choose_white_move(g, platform_draws(g), kind);
   else
@@ -343,7 +344,7 @@ TEST(FastSearchReport, AgreesWithTheReferenceWhereItDecides) {
     for (const SearchKind kind : {SearchKind::fast, SearchKind::reference}) {
       QuietGame table;
       testing::set_fen(table.g, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-      set_search_level(table.g, level);
+      set_level(table.g, Level::of_digit(level));
       reports[kind == SearchKind::fast ? 0 : 1] = search_report(table.g, draws, kind);
     }
     EXPECT_EQ(narrowed_codes(reports[0]), narrowed_codes(reports[1])) << "level " << level;

@@ -5,12 +5,12 @@
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
 #include "engine/opening_book.h"
+#include "rules/level.h"
 #include "rules/move_code.h"
 
 namespace korvald {
 namespace {
 
-constexpr int ROOT_DEPTH = 2;  // level_depth of levels 0 and 1: one half-move
 // How much longer the next level is expected to take than the last, before two were measured.
 constexpr double DEFAULT_GROWTH = 6.0;
 constexpr double MIN_GROWTH = 2.0, MAX_GROWTH = 40.0;
@@ -52,8 +52,8 @@ double growth(std::int64_t before_us, std::int64_t last_us) {
 LevelReport level_report(const Game& g, Side side, const FastRootLists& lists,
                          const ChessPosition& position) {
   LevelReport report;
-  report.level = 2 * g.level_depth + g.level_odd - 4;
-  report.half_moves = g.level_depth - 1;
+  report.level = level_of(g).digit();
+  report.half_moves = level_of(g).half_moves();
   report.nodes = lists.nodes;
   const RootScore* best = nullptr;
   for (const RootScore& entry : lists.narrowed)
@@ -67,10 +67,6 @@ LevelReport level_report(const Game& g, Side side, const FastRootLists& lists,
 }
 
 }  // namespace
-
-int strength_depth(const Strength& strength) {
-  return strength.level / 2 + ROOT_DEPTH + strength.extra_half_moves;
-}
 
 ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
                      const Strength& strength, const ThinkingLimits& limits,
@@ -98,18 +94,19 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
 
   std::optional<FastRootLists> deepest;
   std::int64_t before_us = 0, last_us = 0;
-  const int top_depth = strength_depth(strength);
-  for (int depth = ROOT_DEPTH; depth <= top_depth; ++depth) {
+  const Level top = Level::of_digit(strength.level).deeper(strength.extra_half_moves);
+  // Level by level from one half-move, the digit's parity kept: its second look at the best three.
+  const Level first = Level::of_digit(top.odd);
+  for (Level level = first; level.depth <= top.depth; level = level.deeper(1)) {
     if (deepest) {
-      if (limits.max_half_moves > 0 && depth - 1 > limits.max_half_moves) break;
+      if (limits.max_half_moves > 0 && level.half_moves() > limits.max_half_moves) break;
       const std::int64_t elapsed_us = monotonic_us() - start_us;
       const double expected_us = static_cast<double>(last_us) * growth(before_us, last_us);
       if (limits.soft_us > 0 &&
           static_cast<double>(elapsed_us) + expected_us > static_cast<double>(limits.soft_us))
         break;
     }
-    g.level_depth = static_cast<i16>(depth);
-    g.level_odd = static_cast<i16>(strength.level % 2);
+    set_level(g, level);
     const std::int64_t level_start_us = monotonic_us();
     std::optional<FastRootLists> lists;
     try {
@@ -128,8 +125,7 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
   if (!deepest) {
     // Stopped before the first level ended: the first level, searched to its end, is instant.
     platform.arm(0);
-    g.level_depth = ROOT_DEPTH;
-    g.level_odd = static_cast<i16>(strength.level % 2);
+    set_level(g, first);
     deepest = fast_root_lists(g, side);
   }
 

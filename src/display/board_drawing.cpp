@@ -4,6 +4,7 @@
 
 #include "display/figures.h"
 #include "platform/number_format.h"
+#include "rules/level.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -59,7 +60,7 @@ void new_game_board(Game& g) {
   Screen& screen = g.screen();
   screen.clear();
   screen.print_at(2, 36, "LEVEL");
-  screen.print_at(3, 37, number_text(level_digit(g)));
+  screen.print_at(3, 37, number_text(level_of(g).digit()));
   set_start_position(g);
   draw_board(g);
 }

@@ -6,11 +6,13 @@
 
 #include "engine/bounds_table.h"
 #include "engine/evaluation.h"
+#include "engine/narrowing.h"
 #include "engine/static_score.h"
 #include "rules/clocks.h"
 #include "rules/compact_board.h"
 #include "rules/generation.h"
 #include "rules/hash_keys.h"
+#include "rules/level.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -18,9 +20,6 @@ namespace {
 
 constexpr int ROOT = 2;
 constexpr int INFINITE_SCORE = 32767;  // beyond every score a position can have
-constexpr int CANDIDATES_KEPT = 3;
-constexpr int NARROWING_LIMIT_EVEN_LEVEL = 5;
-constexpr int RE_SEARCH_MARGIN = 300;
 // Keyboard and clock are looked at after this many nodes: many times a second.
 constexpr std::uint32_t POLL_INTERVAL_NODES = 2048;
 // The platform hears of the thinking more often than that, without a poll: a page that shares
@@ -442,12 +441,12 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
                           std::vector<CompactMove> moves) {
   RootSearch root(g, keyboard, side, board, std::move(moves));
   const int n = root.count();
-  const int remaining = g.level_depth - ROOT;
+  const Level level = level_of(g);
+  const int remaining = level.depth - ROOT;
   const std::vector<int> order = root.estimated_order(remaining);
 
   FastRootLists lists;
-  const bool narrowing = n != 1 && !(g.level_odd == 0 && n > NARROWING_LIMIT_EVEN_LEVEL);
-  if (!narrowing) {
+  if (!narrowing_applies(level, n)) {
     const std::vector<Outcome> outcome = root.best_scores(order, remaining);
     for (int i = 0; i < n; ++i) lists.root.push_back(root.as_root_score(i, outcome[i]));
     lists.narrowed = lists.root;
@@ -459,14 +458,13 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
   const std::vector<Outcome> outcome = root.best_three(order, top, remaining);
   for (int i = 0; i < n; ++i) lists.root.push_back(root.as_root_score(i, outcome[i]));
   // The lead is the exact difference of the two best, as the side sees it.
-  const bool close = outcome[top[0]].score - outcome[top[1]].score < RE_SEARCH_MARGIN;
-  if (!close) {
+  if (!re_search_needed(outcome[top[0]].score - outcome[top[1]].score)) {
     for (const int entry : top) lists.narrowed.push_back(root.as_root_score(entry, outcome[entry]));
     lists.nodes = root.nodes();
     return lists;
   }
   // The re-search one half-move deeper, in the order of the scores just found.
-  ReferencePolls re_search_polls(g.level_depth + 1);
+  ReferencePolls re_search_polls(level.deeper(1).depth);
   for (const int entry : top) re_search_polls.root_move(board, side, root.move(entry));
   keyboard.owe(re_search_polls);
   std::vector<int> candidates = top;
@@ -482,7 +480,7 @@ std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
   CompactBoard board;
   if (!board_from_layer(g, 1, board)) return std::nullopt;
   ThinkingKeyboard keyboard(g);
-  ReferencePolls polls(g.level_depth);
+  ReferencePolls polls(level_of(g).depth);
   polls.root(board, side);
   keyboard.owe(polls);
   keyboard.poll();  // the root list's generation

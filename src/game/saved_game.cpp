@@ -8,6 +8,7 @@
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "rules/clocks.h"
+#include "rules/level.h"
 #include "rules/move_code.h"
 
 namespace korvald {
@@ -98,10 +99,10 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
     if (!number) return std::nullopt;
     *setting = static_cast<i16>(*number);
   }
-  if (!within(saved.move_number, 1, HISTORY_CAPACITY) || !within(saved.level_depth, 2, 6) ||
-      !within(saved.level_odd, 0, 1) || !within(saved.white_is_computer, 0, 1) ||
-      !within(saved.monitor_choice, 0, 1) || !within(saved.black_is_computer, 0, 1) ||
-      !within(saved.side_to_move, WHITE, BLACK))
+  if (!within(saved.move_number, 1, HISTORY_CAPACITY) ||
+      !Level{saved.level_depth, saved.level_odd}.is_game_level() ||
+      !within(saved.white_is_computer, 0, 1) || !within(saved.monitor_choice, 0, 1) ||
+      !within(saved.black_is_computer, 0, 1) || !within(saved.side_to_move, WHITE, BLACK))
     return std::nullopt;
 
   const int n = saved.move_number;

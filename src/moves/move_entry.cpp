@@ -4,6 +4,7 @@
 #include "rules/attacks.h"
 #include "rules/clocks.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -38,23 +39,10 @@ void sweep(Game& g, const int (&frequencies_hz)[6]) {
 
 // Each press moves the shown level by one within 0 to 9; at either end it changes nothing.
 void change_level(Game& g, int key) {
-  g.level_odd = static_cast<i16>(1 - g.level_odd);
-  if (key == '-') {
-    if (g.level_odd == 1) --g.level_depth;
-    if (g.level_depth == 1) {
-      g.level_depth = 2;
-      g.level_odd = 0;
-      return;
-    }
-  } else {
-    if (g.level_odd == 0) ++g.level_depth;
-    if (g.level_depth == 7) {
-      g.level_depth = 6;
-      g.level_odd = 1;
-      return;
-    }
-  }
-  g.screen().print_at(3, 37, number_text(level_digit(g)));
+  const int digit = level_of(g).digit() + (key == '-' ? -1 : 1);
+  if (digit < 0 || digit > Level::HIGHEST_DIGIT) return;
+  set_level(g, Level::of_digit(digit));
+  g.screen().print_at(3, 37, number_text(digit));
   sweep(g, key == '-' ? FALLING_SWEEP_HZ : RISING_SWEEP_HZ);
 }
 

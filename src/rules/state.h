@@ -105,6 +105,4 @@ struct State {
   Table<i16, BOOK_CAPACITY> book_value, book_link;
 };
 
-inline int level_digit(const State& s) { return 2 * s.level_depth + s.level_odd - 4; }
-
 }  // namespace korvald
