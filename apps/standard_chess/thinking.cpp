@@ -144,10 +144,8 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
 }
 
 void carry_book(const State& from, State& to) {
-  to.book_active = from.book_active;
-  to.book_node = from.book_node;
-  to.book_value = from.book_value;
-  to.book_link = from.book_link;
+  static_cast<OpeningBook&>(to) = from;
+  // The book's first choice may have switched to the other book file, by the number drawn.
   to.data_file_name = from.data_file_name;
   to.last_random = from.last_random;
 }

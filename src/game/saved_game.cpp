@@ -135,12 +135,8 @@ std::vector<int> replayed_moves(const SavedGame& saved) {
 }
 
 void take_saved_items(State& s, const SavedGame& saved) {
+  static_cast<GameSettings&>(s) = saved;
   s.move_number = saved.move_number;
-  s.level_depth = saved.level_depth;
-  s.level_odd = saved.level_odd;
-  s.white_is_computer = saved.white_is_computer;
-  s.monitor_choice = saved.monitor_choice;
-  s.black_is_computer = saved.black_is_computer;
   s.side_to_move = saved.side_to_move;
   s.move_history = saved.move_history;
   s.white_clock = saved.white_clock;
