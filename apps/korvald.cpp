@@ -1,21 +1,20 @@
 // The game: in a window by default, or headless with scripted keys and captures.
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "backends/headless/headless.h"
+#include "backends/sdl/sdl_platform.h"
+#include "backends/sdl/settings.h"
 #include "game/turn_loop.h"
 #include "korvald_version.h"
 #include "platform/data_reader.h"
-#include "platform/headless.h"
 #include "platform/number_format.h"
 #include "platform/png_capture.h"
-#include "platform/sdl_platform.h"
-#include "platform/settings.h"
 #include "rules/fen.h"
 
 namespace {
@@ -166,20 +165,19 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
-bool write_text_file(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  out.close();  // a full disk may only show when the last buffer is written
-  return !out.fail();
-}
-
+// Each capture that cannot be written says so in one line and leaves no file behind.
 bool write_captures(const Options& options, HeadlessPlatform& headless) {
   bool ok = true;
-  if (!options.screenshot_path.empty()) ok &= write_png(headless.screen(), options.screenshot_path);
+  if (!options.screenshot_path.empty()) {
+    if (const auto failure = write_png(headless.screen(), options.screenshot_path)) {
+      std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.screenshot_path.c_str(),
+                   failure->c_str());
+      ok = false;
+    }
+  }
   if (!options.text_path.empty())
-    ok &= write_text_file(options.text_path, headless.screen().text_capture());
-  if (!options.tones_path.empty()) ok &= write_text_file(options.tones_path, headless.tone_log());
-  if (!ok) std::fprintf(stderr, "korvald: could not write a capture file\n");
+    ok &= write_player_file(options.text_path, headless.screen().text_capture());
+  if (!options.tones_path.empty()) ok &= write_player_file(options.tones_path, headless.tone_log());
   return ok;
 }
 
@@ -236,5 +234,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (headless && !write_captures(*options, *headless)) status = 1;
+  platform->end_of_run();
+  if (platform->lost_a_file()) status = 1;
   return status;
 }

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless/headless.h"
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
-#include "platform/headless.h"
 #include "platform/number_format.h"
 #include "rules/attacks.h"
 #include "rules/compact_board.h"
@@ -110,15 +110,29 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
+constexpr const char* USAGE =
+    "Usage: korvald-soak [--games N] [--seed S] [--max-moves M] [--levels A-B]\n"
+    "  N games of the computer against itself, game i at seed S + i and the levels\n"
+    "  A to B in turn, each to its end or M full moves (default 200, 1, 2000, 0-2)\n";
+
+bool asks_for_help(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help" || argument == "-h") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (asks_for_help(argc, argv)) {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
   const auto options = parse_options(argc, argv);
   if (!options) {
-    std::fprintf(stderr,
-                 "usage: korvald-soak [--games N] [--seed S] [--max-moves M] [--levels A-B]\n"
-                 "  N games of the computer against itself, game i at seed S + i and the levels\n"
-                 "  A to B in turn, each to its end or M full moves (default 200, 1, 2000, 0-2)\n");
+    std::fputs(USAGE, stderr);
     return 2;
   }
   const Files files = Files::locate(argc > 0 ? argv[0] : nullptr);

@@ -2,10 +2,13 @@
 // perft counts, the computer's scores, and the fast search checked against the reference.
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,11 +18,11 @@
 
 #include "analysis/search_comparison.h"
 #include "analysis/search_report.h"
+#include "backends/headless/quiet_platform.h"
 #include "game/saved_game.h"
 #include "korvald_version.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
-#include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
 #include "rules/level.h"
@@ -32,6 +35,7 @@ namespace {
 using namespace korvald;
 
 constexpr int USAGE_ERROR_STATUS = 2;
+constexpr int OUTPUT_ERROR_STATUS = 1;
 
 // A refusal of the command line or its position: one line on stderr, exit status 2.
 struct ToolError {
@@ -146,26 +150,33 @@ struct NamedPosition {
   std::string name, fen;
 };
 
-// "name | FEN" lines; blank lines and lines starting with '#' are skipped.
-std::vector<NamedPosition> read_positions(const std::string& path) {
-  const std::filesystem::path file(path);
-  const Files files(file.parent_path().empty() ? "." : file.parent_path(), ".");
-  const std::optional<std::string> text = files.read_data(file.filename().string());
-  if (!text) throw ToolError{"cannot read " + path};
-  std::vector<NamedPosition> positions;
-  std::size_t start = 0;
-  while (start < text->size()) {
-    std::size_t end = std::min(text->find('\n', start), text->size());
-    const std::string_view line(text->data() + start, end - start);
-    start = end + 1;
-    if (line.empty() || line.front() == '#') continue;
+// Each "name | FEN" line of the file, read piece by piece so that a list of any length is never
+// held whole; blank lines and lines starting with '#' are skipped. The count of positions.
+int for_each_position(const std::string& path,
+                      const std::function<void(const NamedPosition&)>& compare) {
+  int count = 0;
+  std::string line;
+  const auto take_line = [&] {
+    if (line.empty() || line.front() == '#') return;
     const std::size_t bar = line.find(" | ");
-    if (bar == std::string_view::npos) throw ToolError{"no ' | ' in line: " + std::string(line)};
-    positions.push_back({std::string(line.substr(0, bar)), std::string(line.substr(bar + 3))});
-  }
-  // Comparing nothing would report success for nothing.
-  if (positions.empty()) throw ToolError{"no positions in " + path};
-  return positions;
+    if (bar == std::string::npos) throw ToolError{"no ' | ' in line: " + line};
+    compare({line.substr(0, bar), line.substr(bar + 3)});
+    ++count;
+  };
+  const auto problem = read_in_pieces(path, true, [&](std::string_view piece) {
+    for (const char c : piece) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      take_line();
+      line.clear();
+    }
+    return true;
+  });
+  if (problem) throw ToolError{"cannot read " + path + ": " + *problem};
+  take_line();
+  return count;
 }
 
 // "A-B" or "A", each a single digit, A no higher than B.
@@ -199,11 +210,12 @@ void run_compare(const Options& options) {
   const auto [low, high] = levels_option(options);
   const std::string* path = find_option(options, "positions");
   if (path == nullptr) throw ToolError{"--positions is required"};
-  const std::vector<NamedPosition> positions = read_positions(*path);
   const std::vector<std::vector<float>> draws = comparison_draws();
   int differences = 0, compared = 0;
+  std::optional<int> positions;
+  // The file is read again for each level: any number of positions takes no more memory.
   for (int level = low; level <= high; ++level) {
-    for (const NamedPosition& position : positions) {
+    const int read = for_each_position(*path, [&](const NamedPosition& position) {
       QuietPlatform platform;
       State s;
       if (auto problem = load_fen(s, position.fen))
@@ -215,35 +227,43 @@ void run_compare(const Options& options) {
       std::printf("%s level %d: %s\n", position.name.c_str(), level,
                   difference ? ("DIFFERENT: " + *difference).c_str() : "same");
       std::fflush(stdout);
-    }
+    });
+    // Comparing nothing would report success for nothing.
+    if (read == 0) throw ToolError{"no positions in " + *path};
+    if (positions && read != *positions) throw ToolError{*path + " changed while it was read"};
+    positions = read;
   }
   std::printf("compared %d, different %d\n", compared, differences);
   if (differences != 0) throw ToolError{"the searches differ"};
 }
 
-// The text of FILE, or of the player's own saved game when there is none.
-std::string read_file_option(const Options& options, bool saved_game) {
-  std::filesystem::path path;
-  if (const std::string* file = find_option(options, "file"))
-    path = *file;
-  else if (saved_game)
-    path = Files::locate(nullptr).save_dir() / SAVED_GAME_FILE;
-  else
-    throw ToolError{"name the PGN file to check"};
-  const Files files(path.parent_path().empty() ? "." : path.parent_path(), ".");
-  const std::optional<std::string> text = files.read_data(path.filename().string());
-  if (!text) throw ToolError{"cannot read " + path.string()};
-  return *text;
+// The saved game FILE, or the player's own when there is none.
+std::string read_saved_game_option(const Options& options) {
+  const std::filesystem::path path = find_option(options, "file")
+                                         ? std::filesystem::path(*find_option(options, "file"))
+                                         : Files::locate(nullptr).save_dir() / SAVED_GAME_FILE;
+  WholeFile file = read_whole_file(path);
+  if (!file.text) throw ToolError{"cannot read " + path.string() + ": " + file.reason};
+  return std::move(*file.text);
+}
+
+// Every game of the file is checked as it is read, and told at once.
+void check_pgn_file(const Options& options) {
+  const std::string* path = find_option(options, "file");
+  if (path == nullptr) throw ToolError{"name the PGN file to check"};
+  PgnChecker checker([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  if (const auto problem =
+          read_in_pieces(*path, false, [&](std::string_view piece) { return checker.read(piece); }))
+    throw ToolError{"cannot read " + *path + ": " + *problem};
+  if (const auto problem = checker.finish()) throw ToolError{*problem};
 }
 
 void run_pgn(const Options& options) {
   if (find_option(options, "check") != nullptr) {
-    const PgnCheck check = check_pgn(read_file_option(options, false));
-    for (const std::string& line : check.lines) std::printf("%s\n", line.c_str());
-    if (check.problem) throw ToolError{*check.problem};
+    check_pgn_file(options);
     return;
   }
-  const std::optional<SavedGame> saved = parse_saved_game(read_file_option(options, true));
+  const std::optional<SavedGame> saved = parse_saved_game(read_saved_game_option(options));
   if (!saved) throw ToolError{"not a saved game the game could resume"};
   const PgnText pgn = saved_game_pgn(*saved);
   if (!pgn.text) throw ToolError{pgn.problem};
@@ -377,12 +397,20 @@ int run(std::span<char*> arguments) {
   throw ToolError{"unknown command '" + std::string(name) + "' (try --help)"};
 }
 
+// What was printed must have reached its file: a full disk under a redirection is a failure.
+int output_written(int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "korvald-tool: cannot write the output: %s\n", std::strerror(errno));
+  return OUTPUT_ERROR_STATUS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    return run(std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    return output_written(run(std::span<char*>(argv + 1, static_cast<std::size_t>(argc - 1))));
   } catch (const ToolError& error) {
+    output_written(0);
     std::fprintf(stderr, "korvald-tool: %s\n", error.message.c_str());
     return USAGE_ERROR_STATUS;
   }

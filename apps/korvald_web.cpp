@@ -10,14 +10,44 @@
 #include <string>
 #include <string_view>
 
+#include "backends/headless/headless.h"
+#include "backends/web/web_platform.h"
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
-#include "platform/headless.h"
-#include "platform/web_platform.h"
+#include "platform/key_script.h"
 
 namespace {
 
 using namespace korvald;
+
+// The game played from a key script in the headless backend's virtual time (one millisecond per
+// keyboard poll, tones and pauses as long as they say), shown on the page as it goes, with the
+// page given back to the browser between slices of the work. The same keys and seed make the
+// same pictures as a headless run; the player's keys are not used.
+class ScriptedPagePlatform final : public HeadlessPlatform {
+ public:
+  ScriptedPagePlatform(std::uint32_t seed, KeyScript script)
+      : HeadlessPlatform(Files(PAGE_DATA_DIR, PAGE_SCRIPT_SAVE_DIR), seed, std::move(script)) {}
+
+  int poll_key() override {
+    pace();
+    return HeadlessPlatform::poll_key();
+  }
+  void busy(std::uint64_t) override { pace(); }
+  void sound(int frequency_hz, int duration_ticks) override {
+    pace();
+    HeadlessPlatform::sound(frequency_hz, duration_ticks);
+  }
+  void pause_us(std::int64_t duration_us) override {
+    pace();
+    HeadlessPlatform::pause_us(duration_us);
+  }
+
+ private:
+  void pace() { view_.yield_if_due(screen()); }
+
+  PageView view_;
+};
 
 struct PageSettings {
   std::uint32_t seed = std::mt19937::default_seed;
@@ -65,11 +95,11 @@ int main(int argc, char** argv) {
   }
   const bool scripted = settings->script.has_value();
   std::unique_ptr<Platform> platform =
-      scripted ? make_scripted_web_platform(settings->seed, *settings->script)
+      scripted ? std::make_unique<ScriptedPagePlatform>(settings->seed, *settings->script)
                : make_web_platform(settings->seed);
   Game game(*platform);
-  const char* farewell = scripted ? "The key script has been played."
-                                  : "The game has ended. Reload the page to play again.";
+  const char* farewell = scripted ? "The key script has been played." : "The game has ended.";
+  bool offer_new_game = !scripted;
   int status = 0;
   try {
     program_start(game);
@@ -79,8 +109,9 @@ int main(int argc, char** argv) {
     game.screen().print(error.message);
     game.screen().line_end();
     farewell = "The page is incomplete; build it again.";
+    offer_new_game = false;
     status = 1;
   }
-  end_on_page(*platform, farewell);
+  end_on_page(*platform, farewell, offer_new_game);
   return status;
 }

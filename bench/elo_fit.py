@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Elo ratings from XBoard's PGN files: one maximum-likelihood fit over every game, with the
 Stockfish players fixed at their UCI_Elo, draws counting half, games lost on time left out, and a
-95% interval from the fit's curvature. Beside each KORVALD setting, the median time it took per move (from the comments XBoard
-writes after each engine move, "{score/depth seconds}"), and the number of games it played.
+95% interval from the fit's curvature. Beside each KORVALD setting, the median time it took per
+move (from the comments XBoard writes after each engine move, "{score/depth seconds}"), and the
+number of games it played; then each pairing's score as played, and the games lost on time.
 
     python3 bench/elo_fit.py GAMES.pgn...
 """
@@ -16,7 +17,7 @@ ANCHOR = re.compile(r"^Stockfish Elo (\d+)$")
 SCALE = math.log(10) / 400
 
 
-def read_games(paths):
+def read_games(paths, on_time=None):
     for path in paths:
         text = open(path, encoding="utf-8", errors="replace").read()
         for block in re.split(r"\n(?=\[Event )", text):
@@ -25,6 +26,8 @@ def read_games(paths):
                 continue
             # A flag that fell says nothing of the moves: the clocks were short on a busy machine.
             if re.search(r"\{[^}]*on time[^}]*\}\s*(1-0|0-1|1/2-1/2)\s*$", block):
+                if on_time is not None:
+                    on_time.append(tags)
                 continue
             movetext = re.sub(r"^\[.*\]$", "", block, flags=re.M)
             yield tags, movetext
@@ -97,7 +100,8 @@ def main(paths):
     games, players, anchors = [], set(), {}
     times = defaultdict(list)
     counts = defaultdict(int)
-    for tags, movetext in read_games(paths):
+    on_time = []
+    for tags, movetext in read_games(paths, on_time):
         white, black = tags["White"], tags["Black"]
         score = {"1-0": 1.0, "0-1": 0.0, "1/2-1/2": 0.5}[tags["Result"]]
         games.append((white, black, score))
@@ -119,6 +123,28 @@ def main(paths):
         low, high = rating[player] - error[player], rating[player] + error[player]
         print(f"| {player} | {rating[player]:.0f} | {low:.0f} to {high:.0f} | {counts[player]} "
               f"| {shown} |")
+    print_pairings(games, on_time)
+
+
+def print_pairings(games, on_time):
+    """Each pairing's score from the side of the KORVALD setting (the lower level of two)."""
+    results = defaultdict(lambda: [0, 0, 0])  # wins, draws, losses
+    for white, black, score in games:
+        first, second = white, black
+        if not first.startswith("KORVALD") or (second.startswith("KORVALD") and second < first):
+            first, second, score = black, white, 1 - score
+        results[first, second][0 if score == 1 else 1 if score == 0.5 else 2] += 1
+    print()
+    print("| pairing | games | won | drawn | lost | score |")
+    print("|---|---|---|---|---|---|")
+    for (first, second), (won, drawn, lost) in sorted(results.items()):
+        n = won + drawn + lost
+        print(f"| {first} vs {second} | {n} | {won} | {drawn} | {lost} | "
+              f"{won + drawn / 2:g}/{n} ({100 * (won + drawn / 2) / n:.0f}%) |")
+    if on_time:
+        print()
+        print(f"Left out, lost on time: {len(on_time)} game(s):",
+              "; ".join(f'{t["White"]} - {t["Black"]} {t["Result"]}' for t in on_time))
 
 
 if __name__ == "__main__":

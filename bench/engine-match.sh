@@ -1,6 +1,7 @@
 #!/bin/bash
 # Plays korvald-engine against another engine in XBoard's match mode, under a virtual X server,
-# and checks the games: no illegal move, no protocol error, no loss on time.
+# and checks the games: no illegal move, no protocol error, no loss on time, and for Stockfish the
+# line of the UCI adapter's log that shows its strength limit sent.
 #
 #   bench/engine-match.sh --protocol xboard|uci --opponent NAME --games N [options]
 #
@@ -44,6 +45,7 @@ engine=$(realpath "$engine")
 mkdir -p bench/out
 [ -n "$pgn" ] || pgn="bench/out/$(echo "$opponent" | tr ':' '-')-$protocol.pgn"
 pgn=$(realpath -m "$pgn")
+mkdir -p "$(dirname "$pgn")"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -51,24 +53,31 @@ korvald_name() { # level deeper
   if [ "$2" = 0 ]; then echo "KORVALD level $1"; else echo "KORVALD level $1 deeper $2"; fi
 }
 
-first=(-fcp "$engine" -fd "$(dirname "$engine")" -fn "$(korvald_name "$level" "$deeper")"
+# Each engine runs in a folder of its own, where the UCI adapter (polyglot) keeps its log.
+mkdir -p "$work/first" "$work/second"
+first=(-fcp "$engine" -fd "$work/first" -fn "$(korvald_name "$level" "$deeper")"
   -firstOptions "Level=$level,Deeper=$deeper,OwnBook=1,Seed=0")
 [ "$protocol" = uci ] && first+=(-fUCI)
 
 case "$opponent" in
   stockfish:*)
     elo=${opponent#stockfish:}
-    second=(-scp /usr/games/stockfish -sd "$work" -sUCI -sn "Stockfish Elo $elo"
+    # "=1", not "=true": polyglot drops "true" for a check option as "already the correct value".
+    second=(-scp /usr/games/stockfish -sd "$work/second" -sUCI -sn "Stockfish Elo $elo"
       -secondOptions "UCI_LimitStrength=1,UCI_Elo=$elo,Threads=1,Hash=16") ;;
-  fairymax) second=(-scp /usr/games/fairymax -sd "$work" -sn "Fairy-Max") ;;
-  phalanx) second=(-scp "/usr/games/phalanx -l- -r0" -sd "$work" -sn "Phalanx") ;;
+  fairymax) second=(-scp /usr/games/fairymax -sd "$work/second" -sn "Fairy-Max") ;;
+  phalanx) second=(-scp "/usr/games/phalanx -l- -r0" -sd "$work/second" -sn "Phalanx") ;;
   korvald:*)
     IFS=: read -r _ other_level other_deeper <<< "$opponent"
     other_deeper=${other_deeper:-0}
-    second=(-scp "$engine" -sd "$(dirname "$engine")" -sn "$(korvald_name "$other_level" "$other_deeper")"
+    second=(-scp "$engine" -sd "$work/second" -sn "$(korvald_name "$other_level" "$other_deeper")"
       -secondOptions "Level=$other_level,Deeper=$other_deeper,OwnBook=1,Seed=0") ;;
   *) echo "engine-match: unknown opponent $opponent" >&2; exit 2 ;;
 esac
+
+# Stockfish reads its network at start; read once beforehand, it starts well within the time
+# XBoard waits for an engine's features.
+case "$opponent" in stockfish:*) printf 'uci\nisready\nquit\n' | stockfish > /dev/null 2>&1 || true ;; esac
 
 if [ -n "$st" ]; then
   clock=(-st "$st")
@@ -84,6 +93,7 @@ HOME="$work" timeout $((games * 600)) xvfb-run -a /usr/games/xboard -settingsFil
   -saveSettingsFile "$work/xboardrc" -noGUI -popupExitMessage false -autoCallFlag true \
   -ponderNextMove false -soundMove "" -mg "$games" -sgf "$pgn" \
   -debug -nameOfDebugFile "$work/xboard.debug" "${clock[@]}" "${first[@]}" "${second[@]}" \
+  -adapterCommand 'polyglot -noini -log true -lf "%fd/polyglot.log" -ec "%fcp" -ed "%fd"' \
   > "$work/xboard.out" 2>&1 || true
 
 played=$(grep -c '^\[Result ' "$pgn" || true)
@@ -105,6 +115,30 @@ case "$opponent" in korvald:*)
 esac
 crashes=$(grep -ciE '\{[^}]*(disconnect|exited|terminated|crash|stall)[^}]*\}' "$pgn" || true)
 
+# Stockfish's handicap: every start of the adapter must have sent the strength limit, and the
+# rating either sent or already Stockfish's own default.
+handicap="" unproved=0
+case "$opponent" in stockfish:*)
+  log="$work/second/polyglot.log"
+  starts=$(grep -c 'Adapter->Engine: uci$' "$log" 2>/dev/null || true)
+  limited=$(grep -c 'Adapter->Engine: setoption name UCI_LimitStrength value true$' "$log" 2>/dev/null || true)
+  default_elo=$(grep -m1 -o 'option name UCI_Elo type spin default [0-9]*' "$log" 2>/dev/null | awk '{ print $NF }')
+  if [ "$elo" = "$default_elo" ]; then
+    rated=$(grep -c 'Not sending option "UCI_Elo" since it already has the correct value' "$log" 2>/dev/null || true)
+  else
+    rated=$(grep -c "Adapter->Engine: setoption name UCI_Elo value $elo\$" "$log" 2>/dev/null || true)
+  fi
+  if [ "${starts:-0}" -gt 0 ] && [ "${limited:-0}" -ge "$starts" ] && [ "${rated:-0}" -ge "$starts" ]; then
+    handicap=$(grep -m1 'setoption name UCI_LimitStrength value true$' "$log" | cut -d' ' -f2-)
+    handicap="$handicap; $(grep -m1 -E "setoption name UCI_Elo value $elo\$|Not sending option \"UCI_Elo\"" "$log" | cut -d' ' -f2-)"
+    echo "adapter log, ${starts} start(s): $handicap"
+  else
+    unproved=1
+    echo "adapter log: the strength limit is not shown for every start ($limited of ${starts:-0} limited, $rated rated $elo)"
+  fi
+  [ -n "$pgn" ] && cp "$log" "${pgn%.pgn}.polyglot.log" 2>/dev/null || true ;;
+esac
+
 score=$(awk -v name="$(korvald_name "$level" "$deeper")" '
   /^\[White / { white = ($0 ~ "\"" name "\"") }
   /^\[Result / {
@@ -116,4 +150,4 @@ score=$(awk -v name="$(korvald_name "$level" "$deeper")" '
 echo "$(korvald_name "$level" "$deeper") ($protocol) vs $opponent: $played games $score;" \
   "illegal $illegal, protocol errors $errors, time forfeits $forfeits, other faults $crashes"
 [ "$played" -ge "$games" ] && [ "$illegal" = 0 ] && [ "$errors" = 0 ] && [ "$forfeits" = 0 ] &&
-  [ "$crashes" = 0 ]
+  [ "$crashes" = 0 ] && [ "$unproved" = 0 ]

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/quiet_platform.h"
+#include "backends/headless/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/perft.h"
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/quiet_platform.h"
 #include "engine/computer_turn.h"
 #include "engine/evaluation.h"
-#include "platform/quiet_platform.h"
 #include "rules/fen.h"
 #include "rules/level.h"
 #include "rules/move_making.h"

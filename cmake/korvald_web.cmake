@@ -1,5 +1,7 @@
 # The game as a web page, built with emscripten: index.html, korvald.js and korvald.wasm in
-# KORVALD_PAGE_DIR. Only what the page needs is built: no window library, no PNG, no tests.
+# KORVALD_PAGE_DIR, with the web manifest, the icons and the service worker that make it
+# installable and playable offline. Only what the page needs is built: no window library, no
+# PNG, no tests.
 
 set(KORVALD_PAGE_DIR "${CMAKE_BINARY_DIR}" CACHE PATH "Where the page's files go")
 
@@ -8,8 +10,9 @@ add_compile_options(-fexceptions)
 # The everyday build's optimisation, table bounds checks kept.
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2")
 
+# The door and its services, without the PNG writer: the page's screenshots save nothing.
 file(GLOB KORVALD_PAGE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(sdl_.*|png_capture|screenshots)\\.cpp$")
+list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(png_capture|screenshots)\\.cpp$")
 add_library(korvald_platform STATIC ${KORVALD_PAGE_PLATFORM_SOURCES})
 target_include_directories(korvald_platform PUBLIC src)
 target_compile_options(korvald_platform PRIVATE
@@ -21,16 +24,24 @@ korvald_layer(korvald_engine src/engine korvald_display)
 korvald_layer(korvald_moves src/moves korvald_display)
 korvald_layer(korvald_game src/game korvald_engine korvald_moves)
 
-set(KORVALD_PAGE_SCRIPT ${CMAKE_SOURCE_DIR}/src/platform/web_page.js)
-set(KORVALD_PAGE_IMPORTS ${CMAKE_SOURCE_DIR}/src/platform/web_imports.js)
+# The page's own backend, and the headless one that plays a key script on the page.
+korvald_backend(web)
+korvald_backend(headless)
+
+# The page's scripts, in this order: the page around the game, its buttons, the key pad.
+set(KORVALD_PAGE_SCRIPTS
+  ${CMAKE_SOURCE_DIR}/src/backends/web/web_page.js
+  ${CMAKE_SOURCE_DIR}/src/backends/web/web_controls.js
+  ${CMAKE_SOURCE_DIR}/src/backends/web/web_keypad.js)
+set(KORVALD_PAGE_IMPORTS ${CMAKE_SOURCE_DIR}/src/backends/web/web_imports.js)
 file(GLOB KORVALD_DATA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/KORVALD.*)
 
 add_executable(korvald_page apps/korvald_web.cpp)
-target_link_libraries(korvald_page PRIVATE korvald_game)
+target_link_libraries(korvald_page PRIVATE korvald_game korvald_backend_web korvald_backend_headless)
 set_target_properties(korvald_page PROPERTIES
   OUTPUT_NAME korvald
   RUNTIME_OUTPUT_DIRECTORY ${KORVALD_PAGE_DIR}
-  LINK_DEPENDS "${KORVALD_PAGE_SCRIPT};${KORVALD_PAGE_IMPORTS};${KORVALD_DATA}")
+  LINK_DEPENDS "${KORVALD_PAGE_SCRIPTS};${KORVALD_PAGE_IMPORTS};${KORVALD_DATA}")
 target_link_options(korvald_page PRIVATE
   -fexceptions
   -sENVIRONMENT=web
@@ -42,12 +53,34 @@ target_link_options(korvald_page PRIVATE
   -sASYNCIFY=1
   "-sASYNCIFY_IMPORTS=[\"korvald_page_yield\",\"korvald_page_wait\"]"
   -sASYNCIFY_STACK_SIZE=65536
-  --js-library ${KORVALD_PAGE_IMPORTS}
-  --pre-js ${KORVALD_PAGE_SCRIPT})
+  --js-library ${KORVALD_PAGE_IMPORTS})
+foreach(script ${KORVALD_PAGE_SCRIPTS})
+  target_link_options(korvald_page PRIVATE "SHELL:--pre-js ${script}")
+endforeach()
 # The data files, built into the page where its backend reads them (PAGE_DATA_DIR).
 foreach(data_file ${KORVALD_DATA})
   get_filename_component(data_name ${data_file} NAME)
   target_link_options(korvald_page PRIVATE "SHELL:--embed-file ${data_file}@/data/${data_name}")
 endforeach()
 
-configure_file(src/platform/web_page.html ${KORVALD_PAGE_DIR}/index.html COPYONLY)
+configure_file(src/backends/web/web_page.html ${KORVALD_PAGE_DIR}/index.html COPYONLY)
+configure_file(src/backends/web/web_manifest.json ${KORVALD_PAGE_DIR}/korvald.webmanifest COPYONLY)
+# The icons are the desktop icon's drawing (korvald-icon), kept in the sources: this build has no
+# PNG writer. tests/page_icons_tests.cpp checks that they still match the drawing.
+set(KORVALD_PAGE_FILES index.html korvald.js korvald.wasm korvald.webmanifest)
+foreach(size 32 180 192 512)
+  configure_file(src/backends/web/icons/korvald-${size}.png
+                 ${KORVALD_PAGE_DIR}/icons/korvald-${size}.png COPYONLY)
+  list(APPEND KORVALD_PAGE_FILES icons/korvald-${size}.png)
+endforeach()
+
+# The service worker that keeps the files above, versioned by their content.
+set(KORVALD_SERVICE_WORKER ${CMAKE_SOURCE_DIR}/src/backends/web/web_service_worker.js)
+list(TRANSFORM KORVALD_PAGE_FILES PREPEND ${KORVALD_PAGE_DIR}/ OUTPUT_VARIABLE KORVALD_PAGE_PATHS)
+add_custom_command(OUTPUT ${KORVALD_PAGE_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${KORVALD_PAGE_DIR} -DTEMPLATE=${KORVALD_SERVICE_WORKER}
+          "-DFILES=${KORVALD_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/page_offline.cmake
+  DEPENDS korvald_page ${KORVALD_PAGE_PATHS} ${KORVALD_SERVICE_WORKER}
+          ${CMAKE_SOURCE_DIR}/cmake/page_offline.cmake
+  VERBATIM)
+add_custom_target(korvald_page_offline ALL DEPENDS ${KORVALD_PAGE_DIR}/service-worker.js)

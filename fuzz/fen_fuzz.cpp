@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "analysis/search_comparison.h"
+#include "backends/headless/quiet_platform.h"
 #include "fuzz_support.h"
-#include "platform/quiet_platform.h"
 #include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/generation.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "engine/opening_book.h"
 #include "fuzz_support.h"
 #include "game/turn_loop.h"
-#include "platform/headless.h"
 #include "rules/compact_board.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"

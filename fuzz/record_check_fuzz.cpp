@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backends/headless/quiet_platform.h"
 #include "fuzz_support.h"
 #include "game/record_check.h"
-#include "platform/quiet_platform.h"
 #include "record_oracle.h"
 #include "rules/generation.h"
 #include "rules/move_code.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/headless/headless.h"
 #include "fuzz_support.h"
 #include "game/saved_game.h"
-#include "platform/headless.h"
 #include "record_oracle.h"
 
 using namespace korvald;

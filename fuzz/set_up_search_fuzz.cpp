@@ -9,7 +9,7 @@
 
 #include "analysis/search_comparison.h"
 #include "fuzz_support.h"
-#include "platform/quiet_platform.h"
+#include "backends/headless/quiet_platform.h"
 #include "rules/compact_board.h"
 
 using namespace korvald;

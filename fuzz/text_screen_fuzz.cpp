@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/headless/headless.h"
 #include "fuzz_support.h"
 #include "game/text_screens.h"
-#include "platform/headless.h"
 
 using namespace korvald;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "display/board_drawing.h"
-#include "platform/headless.h"
 #include "rules/position.h"
 
 namespace korvald {

@@ -38,13 +38,14 @@ ProgramRun run(const std::string& program, const std::string& arguments,
 
 const std::string GAME = KORVALD_GAME_PATH;
 const std::string TOOL = KORVALD_TOOL_PATH;
+const std::string SOAK = KORVALD_SOAK_PATH;
 
 int lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-TEST(CommandLine, BothProgramsTellTheirHelpAndOneVersion) {
-  for (const std::string& program : {GAME, TOOL}) {
+TEST(CommandLine, TheProgramsTellTheirHelpAndOneVersion) {
+  for (const std::string& program : {GAME, TOOL, SOAK}) {
     for (const char* help : {"-h", "--help"}) {
       const ProgramRun shown = run(program, help);
       EXPECT_EQ(shown.status, 0) << program << " " << help;

@@ -13,12 +13,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "standard_chess/chess_position.h"
 
 namespace {
 
@@ -76,6 +81,11 @@ class EngineProcess {
   void send(const std::string& line) {
     const std::string text = line + "\n";
     ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // The end of the engine's input, as when the driving program goes away.
+  void close_input() {
+    close(in_);
+    in_ = -1;
   }
   // The next line, or nothing at the end of the output or after the timeout.
   std::optional<std::string> next_line(int timeout_ms = LINE_TIMEOUT_MS) {
@@ -164,12 +174,19 @@ std::string next_answer(EngineProcess& engine) {
   }
 }
 
+// Sends the first command and reads the engine's introduction up to its last line.
+void introduce(EngineProcess& engine, const std::string& protocol) {
+  engine.send(protocol);
+  if (protocol == "xboard") engine.send("protover 2");
+  const std::string last = protocol == "uci" ? "uciok" : "feature done=1";
+  for (std::string answer; (answer = next_answer(engine)) != last;)
+    ASSERT_FALSE(answer.empty()) << "no " << last;
+}
+
 // A search far too deep to finish: the engine answers isready at once and moves on stop.
 TEST(EngineWhileThinking, AnswersIsreadyAndStop) {
   EngineProcess engine;
-  engine.send("uci");
-  for (std::string answer; (answer = next_answer(engine)) != "uciok";)
-    ASSERT_FALSE(answer.empty()) << "no uciok";
+  introduce(engine, "uci");
   engine.send("setoption name Deeper value 3");
   engine.send("position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
   engine.send("go infinite");
@@ -180,6 +197,231 @@ TEST(EngineWhileThinking, AnswersIsreadyAndStop) {
   EXPECT_TRUE(matches("bestmove *", answer)) << answer;
   engine.send("quit");
   EXPECT_EQ(engine.exit_status(10'000), 0);
+}
+
+// Input the engine cannot use is answered in one short line, with nothing of it that could
+// upset the program reading the answer: no control byte, no line of megabytes.
+TEST(EngineAnswers, UnreadableInputInOneShortLine) {
+  const std::string control = "fly\x01 to\x1b[31m the\x7f moon\xff";
+  const std::string long_line = "x" + std::string(3'000'000, 'y');
+  for (const char* protocol : {"uci", "xboard"}) {
+    EngineProcess engine;
+    introduce(engine, protocol);
+    for (const std::string& sent : {control, long_line}) {
+      engine.send(sent);
+      engine.send(std::string(protocol) == "uci" ? "isready" : "ping 1");
+      const std::optional<std::string> answer = engine.next_line();
+      ASSERT_TRUE(answer) << protocol;
+      EXPECT_LE(answer->size(), 120u) << protocol;
+      for (const char c : *answer)
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << protocol << ": " << *answer;
+      if (sent == control) {
+        EXPECT_NE(answer->find("fly\\x01 to\\x1b[31m the\\x7f moon\\xff"), std::string::npos)
+            << *answer;
+      }
+      EXPECT_EQ(engine.next_line(), std::string(protocol) == "uci" ? "readyok" : "pong 1");
+    }
+    engine.send("quit");
+    EXPECT_EQ(engine.exit_status(10'000), 0) << protocol;
+  }
+}
+
+// A search longer than a second says how far it has got while it goes on.
+TEST(EngineWhileThinking, ALongSearchReportsEverySecond) {
+  EngineProcess engine;
+  introduce(engine, "uci");
+  engine.send("setoption name Deeper value 3");
+  engine.send("position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7");
+  engine.send("go infinite");
+  const auto start = std::chrono::steady_clock::now();
+  std::optional<std::string> progress;
+  while (!progress && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    const std::optional<std::string> line = engine.next_line(20'000);
+    ASSERT_TRUE(line) << "the engine went quiet";
+    if (matches("info depth * nodes * nps * time *", *line)) progress = line;
+  }
+  engine.send("stop");
+  ASSERT_TRUE(progress) << "no report of the level in hand";
+  for (std::string answer; (answer = next_answer(engine)).rfind("bestmove", 0) != 0;)
+    ASSERT_FALSE(answer.empty()) << "no bestmove";
+  engine.send("quit");
+  EXPECT_EQ(engine.exit_status(10'000), 0);
+}
+
+// The driving program goes away while the engine searches with no end of its own: the search
+// ends, and the engine with it.
+TEST(EngineAtEndOfInput, EndsAnEndlessSearch) {
+  const std::vector<std::vector<std::string>> dialogues = {
+      {"uci", "position startpos moves e2e4", "go infinite"},
+      {"xboard", "protover 2", "analyze"},
+  };
+  for (const std::vector<std::string>& dialogue : dialogues) {
+    EngineProcess engine;
+    for (const std::string& line : dialogue) engine.send(line);
+    engine.close_input();
+    EXPECT_EQ(engine.exit_status(10'000), 0) << dialogue.front();
+  }
+}
+
+// ---- Storms: commands sent as fast as a program can, in random order -------------------------
+
+const char* const STORM_POSITIONS[] = {
+    "position startpos",
+    "position startpos moves e2e4 e7e5 g1f3",
+    "position fen r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7",
+    "position fen 7k/8/5KQ1/8/8/8/8/8 w - - 0 1",
+    "position fen 8/8/8/8/8/5kq1/8/7K b - - 0 1",
+    "position fen k7/2Q5/1K6/8/8/8/8/8 b - - 0 1",
+    "position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1",
+};
+
+const char* const STORM_GOES[] = {
+    "go depth 1",           "go depth 3", "go movetime 5", "go movetime 40", "go infinite",
+    "go wtime 50 btime 50", "go"};
+
+// The position a "position" line gives, as the engine reads it.
+korvald::ChessPosition storm_position(const std::string& line) {
+  korvald::ChessPosition position;
+  const std::vector<std::string> w = words(line);
+  std::size_t i = 2;
+  if (w[1] == "fen") {
+    std::string fen;
+    for (; i < w.size() && w[i] != "moves"; ++i) fen += (fen.empty() ? "" : " ") + w[i];
+    EXPECT_FALSE(position.load_fen(fen)) << fen;
+  }
+  if (i < w.size() && w[i] == "moves") ++i;
+  for (; i < w.size(); ++i) position.play(*position.find_move(w[i]));
+  return position;
+}
+
+// UCI: every "go" gets one legal bestmove, every "isready" one readyok, in the order sent, and
+// the last report before a searched move names it. Seeded: a failure replays the same storm.
+TEST(EngineStorm, UciStopIsreadyPositionGo) {
+  for (const unsigned seed : {11u, 12u, 13u}) {
+    std::mt19937 random(seed);
+    EngineProcess engine;
+    introduce(engine, "uci");
+    std::string current = STORM_POSITIONS[0];
+    std::vector<std::string> searched;  // the position of each "go", in order
+    int readies = 0;
+    for (int i = 0; i < 250; ++i) {
+      switch (random() % 10) {
+        case 0:
+        case 1:
+          engine.send("stop");
+          break;
+        case 2:
+          engine.send("isready");
+          ++readies;
+          break;
+        case 3:
+          current = STORM_POSITIONS[random() % std::size(STORM_POSITIONS)];
+          engine.send(current);
+          break;
+        case 4:
+        case 5:
+          engine.send(STORM_GOES[random() % std::size(STORM_GOES)]);
+          searched.push_back(current);
+          break;
+        case 6:
+          engine.send("ucinewgame");
+          current = STORM_POSITIONS[0];
+          break;
+        case 7:
+          engine.send("setoption name Level value " + std::to_string(random() % 10));
+          break;
+        default:
+          std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+      }
+    }
+    engine.send("stop");
+    engine.send("isready");
+    ++readies;
+
+    std::size_t moves = 0;
+    int ready = 0;
+    std::string last_pv;
+    while (moves < searched.size() || ready < readies) {
+      const std::optional<std::string> line = engine.next_line(60'000);
+      ASSERT_TRUE(line) << "seed " << seed << ": " << moves << " of " << searched.size()
+                        << " bestmoves, " << ready << " of " << readies << " readyok";
+      EXPECT_EQ(line->find("ignored"), std::string::npos) << *line;
+      if (*line == "readyok") {
+        ++ready;
+      } else if (line->rfind("info depth", 0) == 0 && line->find(" pv ") != std::string::npos) {
+        last_pv = words(*line).back();
+      } else if (line->rfind("bestmove ", 0) == 0) {
+        ASSERT_LT(moves, searched.size()) << "seed " << seed << ": a bestmove too many";
+        const std::string move = words(*line)[1];
+        const korvald::ChessPosition position = storm_position(searched[moves]);
+        if (move == "(none)")
+          EXPECT_TRUE(position.legal_moves().empty()) << searched[moves];
+        else
+          EXPECT_TRUE(position.find_move(move)) << move << " in " << searched[moves];
+        if (!last_pv.empty()) {
+          EXPECT_EQ(last_pv, move) << "seed " << seed;
+        }
+        last_pv.clear();
+        ++moves;
+      }
+    }
+    engine.send("quit");
+    EXPECT_EQ(engine.exit_status(10'000), 0) << "seed " << seed;
+  }
+}
+
+// xboard: "?" over and over while the engine thinks, among pings, new games and set-ups: every
+// ping is answered, and the engine stays up.
+TEST(EngineStorm, XboardMoveNowAndPing) {
+  for (const unsigned seed : {21u, 22u}) {
+    std::mt19937 random(seed);
+    EngineProcess engine;
+    introduce(engine, "xboard");
+    int pings = 0;
+    for (int i = 0; i < 250; ++i) {
+      switch (random() % 8) {
+        case 0:
+        case 1:
+        case 2:
+          engine.send("?");
+          break;
+        case 3:
+          engine.send("ping " + std::to_string(++pings));
+          break;
+        case 4:
+          engine.send("force");
+          engine.send(std::string("setboard ") + (random() % 2
+                                                      ? "7k/8/5KQ1/8/8/8/8/8 w - - 0 1"
+                                                      : "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/"
+                                                        "2NP1N2/PPP2PPP/R1BQ1RK1 w - - 0 7"));
+          engine.send("go");
+          break;
+        case 5:
+          engine.send("new");
+          engine.send(random() % 2 ? "st 0.05" : "sd 4");
+          engine.send("go");
+          break;
+        case 6:
+          engine.send("option Level=" + std::to_string(random() % 10));
+          break;
+        default:
+          std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+      }
+    }
+    engine.send("?");
+    engine.send("ping " + std::to_string(++pings));
+    int answered = 0;
+    while (answered < pings) {
+      const std::optional<std::string> line = engine.next_line(60'000);
+      ASSERT_TRUE(line) << "seed " << seed << ": " << answered << " of " << pings << " pongs";
+      if (line->rfind("pong ", 0) == 0) {
+        EXPECT_EQ(*line, "pong " + std::to_string(++answered));
+      }
+      EXPECT_EQ(line->rfind("Error", 0), std::string::npos) << *line;
+    }
+    engine.send("quit");
+    EXPECT_EQ(engine.exit_status(10'000), 0) << "seed " << seed;
+  }
 }
 
 std::vector<std::string> transcript_files() {

@@ -7,9 +7,9 @@
 
 #include "analysis/search_comparison.h"
 #include "analysis/search_report.h"
+#include "backends/headless/quiet_platform.h"
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
-#include "platform/quiet_platform.h"
 #include "rules/compact_board.h"
 #include "rules/generation.h"
 #include "rules/level.h"

@@ -126,15 +126,79 @@ TEST(ReadingFiles, AFolderNamedLikeAScreenIsNotFound) {
   }
 }
 
-// Nothing the game reads comes near the cap; a larger file is read only up to it.
-TEST(ReadingFiles, AHugeFileIsReadOnlyUpToTheCap) {
+// Nothing the game reads whole comes near the cap: a larger file is refused, never cut, and a
+// screen or a book says so instead of reading its first megabyte as if it were all.
+TEST(ReadingFiles, AFileOverTheCapIsRefusedNotCut) {
   const fs::path dir = fresh_temp_dir("huge");
   write_file(dir / "KORVALD.OB2", "1, 2\r\n");
-  fs::resize_file(dir / "KORVALD.OB2", 4 * MAX_READ_BYTES);  // the rest reads as zero bytes
-  const auto text = Files(dir, dir).read_data("KORVALD.OB2");
-  ASSERT_TRUE(text);
-  EXPECT_EQ(text->size(), MAX_READ_BYTES);
-  EXPECT_EQ(text->substr(0, 6), "1, 2\r\n");
+  fs::resize_file(dir / "KORVALD.OB2", MAX_READ_BYTES + 1);  // the rest reads as zero bytes
+  write_file(dir / "KORVALD.SC1", "1, 2\r\n");
+  fs::resize_file(dir / "KORVALD.SC1", MAX_READ_BYTES);
+  const Files files(dir, dir);
+  const WholeFile huge = files.load_data("KORVALD.OB2");
+  EXPECT_FALSE(huge.text);
+  EXPECT_EQ(huge.failure, ReadFailure::too_large);
+  try {
+    read_text_screen(files, "KORVALD.OB2");
+    FAIL() << "a file over the cap was read as a screen";
+  } catch (const DataFileError& error) {
+    EXPECT_EQ(error.message, "File too large");
+  }
+  const auto at_cap = files.read_data("KORVALD.SC1");
+  ASSERT_TRUE(at_cap);
+  EXPECT_EQ(at_cap->size(), MAX_READ_BYTES);
+}
+
+// Files without a natural size are read piece by piece, to their very end.
+TEST(ReadingFiles, PiecesReachTheEndOfAFileOfAnySize) {
+  const fs::path dir = fresh_temp_dir("pieces");
+  write_file(dir / "long.txt", std::string(3 * MAX_READ_BYTES, 'x') + "end");
+  std::size_t total = 0;
+  std::string tail;
+  EXPECT_FALSE(read_in_pieces(dir / "long.txt", true, [&](std::string_view piece) {
+    total += piece.size();
+    tail = std::string(piece.substr(piece.size() >= 3 ? piece.size() - 3 : 0));
+    return true;
+  }));
+  EXPECT_EQ(total, 3 * MAX_READ_BYTES + 3);
+  EXPECT_EQ(tail, "end");
+  EXPECT_EQ(read_in_pieces(dir, false, [](std::string_view) { return true; }), "Is a directory");
+  EXPECT_EQ(read_in_pieces(dir, true, [](std::string_view) { return true; }), "not a regular file");
+  EXPECT_EQ(read_in_pieces(dir / "none", true, [](std::string_view) { return true; }),
+            "No such file or directory");
+}
+
+// A file written for the player either is there whole or is not there at all; a device that
+// fails is reported but never removed, and a file the writer did not make is never touched.
+TEST(WritingFiles, AFailedFileIsRemovedButNeverADevice) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  {
+    OutputFile device("/dev/full");
+    EXPECT_FALSE(device.write("anything"));
+    EXPECT_FALSE(device.finish());
+    EXPECT_EQ(device.failure(), "No space left on device");
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+  const fs::path dir = fresh_temp_dir("output");
+  EXPECT_TRUE(write_player_file(dir / "whole.txt", "all of it"));
+  EXPECT_EQ(content_of(dir / "whole.txt"), "all of it");
+  {
+    OutputFile unfinished(dir / "unfinished.txt");
+    EXPECT_TRUE(unfinished.write("half"));
+  }  // never finished: a session that broke off
+  EXPECT_FALSE(fs::exists(dir / "unfinished.txt"));
+  {
+    OutputFile replaced(dir / "replaced.txt");
+    fs::remove(dir / "replaced.txt");
+    write_file(dir / "replaced.txt", "someone else's");
+  }  // the name no longer holds the writer's file
+  EXPECT_EQ(content_of(dir / "replaced.txt"), "someone else's");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(write_player_file(dir / "no-folder" / "x.txt", "text"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "korvald: cannot write " +
+                                                          (dir / "no-folder" / "x.txt").string() +
+                                                          ": No such file or directory\n");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,9 +17,8 @@ struct GameRun {
   std::string err;
 };
 
-GameRun run_game(const std::string& arguments) {
-  const std::string command =
-      std::string("'") + KORVALD_GAME_PATH + "' " + arguments + " 2>&1 >/dev/null";
+GameRun run_game(const std::string& arguments, const std::string& env = "") {
+  const std::string command = env + "'" + KORVALD_GAME_PATH + "' " + arguments + " 2>&1 >/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, ""};
   std::string err;
@@ -26,20 +28,97 @@ GameRun run_game(const std::string& arguments) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
-class CaptureOnAFullDisk : public ::testing::TestWithParam<const char*> {};
+// A small file system filled to the last byte, mounted for the tests that write onto it; only
+// root may mount one, so elsewhere those cases are skipped. /dev/full fails every write too, but
+// is a device: it must never be removed as a partial file.
+class FullDisk {
+ public:
+  static const FullDisk& get() {
+    static const FullDisk disk;
+    return disk;
+  }
+  // Empty when no full file system could be made here.
+  const std::filesystem::path& dir() const { return dir_; }
+  const std::string& why_not() const { return why_not_; }
 
-// A capture that cannot be written in full is an error, also when the failure only shows when
-// the file is closed.
-TEST_P(CaptureOnAFullDisk, ExitsWithStatusOneAndSaysSo) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const GameRun run =
-      run_game(std::string("--headless --keys '4{wait 5}' ") + GetParam() + " /dev/full");
+ private:
+  FullDisk() {
+    if (::geteuid() != 0) {
+      why_not_ = "only root can mount a small file system to fill";
+      return;
+    }
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("korvald-full-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    if (std::system(
+            ("mount -t tmpfs -o size=64k tmpfs '" + dir.string() + "' 2>/dev/null").c_str()) != 0) {
+      why_not_ = "mount refused a tmpfs here";
+      std::filesystem::remove(dir);
+      return;
+    }
+    std::system(
+        ("dd if=/dev/zero of='" + (dir / "filler").string() + "' bs=4k 2>/dev/null").c_str());
+    dir_ = dir;
+  }
+  ~FullDisk() {
+    if (dir_.empty()) return;
+    std::system(("umount '" + dir_.string() + "'").c_str());
+    std::filesystem::remove(dir_);
+  }
+  std::filesystem::path dir_;
+  std::string why_not_;
+};
+
+struct CaptureCase {
+  const char* name;
+  const char* option;  // the capture, or "{f12}" for a screenshot taken by a key
+  bool on_device;      // /dev/full, else a file on the full file system
+};
+
+class CaptureOnAFullDisk : public ::testing::TestWithParam<CaptureCase> {};
+
+// A capture that cannot be written says so in one line of its own, naming the file and the
+// failure, leaves no empty or partial file behind, and sets the exit status.
+TEST_P(CaptureOnAFullDisk, SaysSoLeavesNothingAndExitsWithStatusOne) {
+  const CaptureCase& c = GetParam();
+  std::filesystem::path target = "/dev/full";
+  std::string arguments = "--headless --keys '4{wait 5}' ";
+  std::string env;
+  if (!c.on_device) {
+    if (FullDisk::get().dir().empty()) GTEST_SKIP() << FullDisk::get().why_not();
+    target = FullDisk::get().dir() / (std::string(c.name) + ".out");
+  } else if (!std::filesystem::exists(target)) {
+    GTEST_SKIP() << "no /dev/full here";
+  }
+  if (std::string(c.option) == "{f12}") {
+    // The player's screenshots go to the pictures folder; a device cannot be one.
+    if (c.on_device) GTEST_SKIP() << "a screenshot key needs a folder";
+    env = "XDG_PICTURES_DIR='" + FullDisk::get().dir().string() + "' ";
+    arguments = "--headless --keys '4{wait 5}{f12}'";
+  } else {
+    arguments += std::string(c.option) + " '" + target.string() + "'";
+  }
+  const GameRun run = run_game(arguments, env);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "korvald: could not write a capture file\n");
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Write Error"), std::string::npos) << run.err;
+  if (c.on_device) {
+    EXPECT_TRUE(std::filesystem::is_character_file(target)) << "the device was removed";
+  } else {
+    for (const auto& entry : std::filesystem::directory_iterator(FullDisk::get().dir()))
+      EXPECT_EQ(entry.path().filename(), "filler") << "left behind: " << entry.path();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Captures, CaptureOnAFullDisk,
-                         ::testing::Values("--tones", "--text", "--screenshot"),
-                         [](const auto& info) { return std::string(info.param + 2); });
+                         ::testing::Values(CaptureCase{"tones_device", "--tones", true},
+                                           CaptureCase{"text_device", "--text", true},
+                                           CaptureCase{"screenshot_device", "--screenshot", true},
+                                           CaptureCase{"tones_file", "--tones", false},
+                                           CaptureCase{"text_file", "--text", false},
+                                           CaptureCase{"screenshot_file", "--screenshot", false},
+                                           CaptureCase{"screenshot_key", "{f12}", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/board_drawing.h"
+#include "game/game_record.h"
 #include "game/saved_game.h"
 #include "game/turn_loop.h"
 #include "moves/move_entry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "backends/headless/headless.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"

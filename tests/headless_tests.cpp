@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "backends/headless/headless.h"
 
 namespace korvald {
 namespace {

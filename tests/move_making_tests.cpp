@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "moves/promotion_question.h"
-#include "platform/headless.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
 #include "test_support.h"

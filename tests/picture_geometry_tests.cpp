@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/picture_geometry.h"
+#include "backends/sdl/picture_geometry.h"
 
 namespace korvald {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/quiet_platform.h"
+#include "backends/headless/quiet_platform.h"
 #include "rules/game.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"

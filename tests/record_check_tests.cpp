@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/quiet_platform.h"
 #include "game/record_check.h"
 #include "game/saved_game.h"
 #include "platform/data_reader.h"
-#include "platform/quiet_platform.h"
 #include "record_check_reference.h"
 #include "rules/game.h"
 #include "rules/generation.h"

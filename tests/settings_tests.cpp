@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
-#include "platform/settings.h"
+#include "backends/sdl/settings.h"
 #include "test_support.h"
 
 namespace korvald {
@@ -76,6 +81,125 @@ TEST_F(SettingsFileTest, ADamagedFileWarnsOnceAndKeepsTheGoodLines) {
   EXPECT_EQ((Settings{2, true, false, Renderer::software}), loaded);
   EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
   EXPECT_NE(warning.find("2 damaged or unknown lines"), std::string::npos) << warning;
+}
+
+// What stands under the settings file's name, when it cannot be read.
+enum class Unreadable { NO_RIGHT, FIFO, DANGLING_LINK, LINK_TO_DEV_ZERO, FOLDER, TOO_LARGE };
+
+struct UnreadableCase {
+  const char* name;
+  Unreadable planted;
+};
+
+class UnreadableSettings : public SettingsFileTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+std::string kind_of(const std::filesystem::path& path) {
+  const auto status = std::filesystem::symlink_status(path);
+  std::string kind = std::to_string(static_cast<int>(status.type()));
+  if (status.type() == std::filesystem::file_type::regular)
+    kind += ":" + std::to_string(std::filesystem::file_size(path));
+  if (status.type() == std::filesystem::file_type::symlink)
+    kind += ":" + std::filesystem::read_symlink(path).string();
+  return kind;
+}
+
+// The player's file is told about once and never replaced by the defaults the game fell back on.
+TEST_P(UnreadableSettings, IsReportedOnceAndNeverOverwritten) {
+  namespace fs = std::filesystem;
+  const fs::path& path = file.path();
+  fs::create_directories(path.parent_path());
+  switch (GetParam().planted) {
+    case Unreadable::NO_RIGHT:
+      if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
+      std::ofstream(path) << "scale = 2\n";
+      fs::permissions(path, fs::perms::none);
+      break;
+    case Unreadable::FIFO:
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+      break;
+    case Unreadable::DANGLING_LINK:
+      fs::create_symlink(dir / "gone.cfg", path);
+      break;
+    case Unreadable::LINK_TO_DEV_ZERO:
+      fs::create_symlink("/dev/zero", path);
+      break;
+    case Unreadable::FOLDER:
+      fs::create_directory(path);
+      break;
+    case Unreadable::TOO_LARGE:
+      std::ofstream(path) << "scale = 2\n";
+      fs::resize_file(path, 2 * MAX_READ_BYTES);
+      break;
+  }
+  const std::string before = kind_of(path);
+  ::testing::internal::CaptureStderr();
+  ::alarm(20);  // a read that blocks ends the test instead of hanging it
+  EXPECT_EQ(file.load(), Settings{});
+  EXPECT_FALSE(file.save(Settings{3, true, true, Renderer::accelerated}));
+  EXPECT_FALSE(file.save(Settings{4, false, true, Renderer::software}));
+  ::alarm(0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find("cannot read the settings in " + path.string()), std::string::npos) << said;
+  EXPECT_TRUE(file.left_alone());
+  EXPECT_EQ(kind_of(path), before);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "gone.cfg")));
+  if (GetParam().planted == Unreadable::NO_RIGHT) fs::permissions(path, fs::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSettings,
+    ::testing::Values(UnreadableCase{"no_right", Unreadable::NO_RIGHT},
+                      UnreadableCase{"fifo", Unreadable::FIFO},
+                      UnreadableCase{"dangling_link", Unreadable::DANGLING_LINK},
+                      UnreadableCase{"link_to_dev_zero", Unreadable::LINK_TO_DEV_ZERO},
+                      UnreadableCase{"folder", Unreadable::FOLDER},
+                      UnreadableCase{"too_large", Unreadable::TOO_LARGE}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Dotfile managers keep the real file elsewhere and link to it: the file behind the link is
+// replaced whole, the link stays, and the file keeps its permissions.
+TEST_F(SettingsFileTest, ALinkIsFollowedAndTheFileBehindItReplaced) {
+  namespace fs = std::filesystem;
+  const fs::path managed = dir / "dotfiles" / "korvald.cfg";
+  fs::create_directories(managed.parent_path());
+  fs::create_directories(file.path().parent_path());
+  std::ofstream(managed) << "# mine\nscale = 2\n";
+  fs::permissions(managed, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("../dotfiles/korvald.cfg", file.path());
+
+  ASSERT_EQ(file.load(), (Settings{2, false, false, Renderer::software}));
+  ASSERT_TRUE(file.save(Settings{3, true, false, Renderer::software}));
+  EXPECT_TRUE(fs::is_symlink(file.path()));
+  EXPECT_EQ(fs::read_symlink(file.path()), "../dotfiles/korvald.cfg");
+  EXPECT_EQ(file.load(), (Settings{3, true, false, Renderer::software}));
+  EXPECT_EQ(fs::status(managed).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator(managed.parent_path()), {}), 1)
+      << "a temporary file was left beside the file";
+}
+
+// The player's notes and the lines of other versions of the game stay where they were; only the
+// lines naming a setting change, and a setting the file lacks is added at its end.
+TEST(SettingsText, ARewriteKeepsCommentsAndUnknownLines) {
+  const std::string before =
+      "# my notes\r\n"
+      "\n"
+      "scale = 2\r\n"
+      "colour = green\n"
+      "  mute=maybe\n"
+      "# scale = 9\n"
+      "fullscreen = no";
+  EXPECT_EQ(settings_text(Settings{5, true, true, Renderer::software}, before),
+            "# my notes\r\n"
+            "\n"
+            "scale = 5\r\n"
+            "colour = green\n"
+            "mute = yes\n"
+            "# scale = 9\n"
+            "fullscreen = yes\n"
+            "renderer = software\n");
 }
 
 TEST_F(SettingsFileTest, TheFolderIsFoundThroughTheEnvironment) {

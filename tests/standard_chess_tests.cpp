@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/engine/engine_platform.h"
 #include "engine/computer_turn.h"
-#include "platform/engine_platform.h"
 #include "rules/generation.h"
 #include "standard_chess/chess_position.h"
 #include "standard_chess/pgn.h"
@@ -198,10 +198,48 @@ TEST(EngineMove, AStopBeforeTheFirstLevelStillGivesALegalMove) {
   platform.request_stop();
   int levels = 0;
   const ThinkingResult result =
-      think(platform, position, Strength{9, 0}, {}, [&](const LevelReport&) { ++levels; });
+      think(platform, position, Strength{9, 0}, {}, [&](const LevelReport& r) {
+        if (r.kind == LevelReport::Kind::level) ++levels;
+      });
   EXPECT_EQ(levels, 0);
   ASSERT_TRUE(result.move);
   EXPECT_TRUE(position.find_move(coordinate_text(*result.move)));
+}
+
+// A stop that comes again while the first level is searched to its end, as a driving program
+// sends when it repeats "stop" or "?": the level still ends, and gives a legal move.
+class StopsKeepComing : public EnginePlatform {
+ public:
+  using EnginePlatform::EnginePlatform;
+  int poll_key() override { return ESCAPE_KEY; }
+};
+
+TEST(EngineMove, StopsThatKeepComingStillGiveALegalMove) {
+  const ChessPosition position =
+      played("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3", {});
+  StopsKeepComing platform(Files(KORVALD_DATA_DIR, KORVALD_DATA_DIR), 1);
+  std::optional<ThinkingResult> result;
+  EXPECT_NO_THROW(result = think(platform, position, Strength{9, 0}, {}, nullptr));
+  ASSERT_TRUE(result && result->move);
+  EXPECT_TRUE(position.find_move(coordinate_text(*result->move)));
+}
+
+// Every report counts the positions searched since the thinking began: the levels before, and
+// the positions scored at the depth limit, which are most of them.
+TEST(EngineMove, ReportsCountEveryPositionSearchedSoFar) {
+  // White's one legal move, Kxb2, and Black's three answers to it.
+  const ChessPosition position = played("k7/8/8/8/8/8/1r6/K7 w - - 0 1", {});
+  ASSERT_EQ(position.legal_moves().size(), 1u);
+  EnginePlatform platform(Files(KORVALD_DATA_DIR, KORVALD_DATA_DIR), 1);
+  platform.arm(0);
+  std::vector<LevelReport> levels;
+  think(platform, position, Strength{2, 0}, {}, [&](const LevelReport& r) {
+    if (r.kind == LevelReport::Kind::level) levels.push_back(r);
+  });
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].nodes, 1u) << "the one move's position, scored";
+  // The second level sees that position again and each of Black's three answers.
+  EXPECT_GE(levels[1].nodes, levels[0].nodes + 1 + 3);
 }
 
 TEST(EngineMove, ADepthLimitStopsTheLevels) {
@@ -212,8 +250,9 @@ TEST(EngineMove, ADepthLimitStopsTheLevels) {
   std::vector<int> depths;
   ThinkingLimits limits;
   limits.max_half_moves = 2;
-  think(platform, position, Strength{9, 0}, limits,
-        [&](const LevelReport& r) { depths.push_back(r.half_moves); });
+  think(platform, position, Strength{9, 0}, limits, [&](const LevelReport& r) {
+    if (r.kind == LevelReport::Kind::level) depths.push_back(r.half_moves);
+  });
   EXPECT_EQ(depths, (std::vector<int>{1, 2}));
 }
 
@@ -240,7 +279,11 @@ INSTANTIATE_TEST_SUITE_P(Clocks, ClockShare,
                          ::testing::Values(ClockCase{60'000, 0, 0}, ClockCase{180'000, 2'000, 0},
                                            ClockCase{300'000, 0, 40}, ClockCase{5'000, 0, 1},
                                            ClockCase{900, 100, 0}, ClockCase{40, 0, 0},
-                                           ClockCase{2'000, 5'000, 0}));
+                                           ClockCase{2'000, 5'000, 0},
+                                           // Almost nothing left, with and without increment:
+                                           // the smallest budget, never an inverted range.
+                                           ClockCase{5, 0, 0}, ClockCase{40, 600, 0},
+                                           ClockCase{56, 2'000, 1}));
 
 TEST(ClockShare, AFixedMoveTimeIsNeverExceeded) {
   const ThinkingLimits limits = limits_for_move_time(1'000'000);
@@ -356,14 +399,38 @@ TEST_P(PgnCheckRefusal, NamesTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PgnCheckRefusal,
-    ::testing::Values(BadPgn{"1. e4 e5 2. Ke3 *", "game 1: 2. Ke3 is not a legal move"},
-                      BadPgn{"1. e4 (1. d4) e5 *", "variations are not read"},
-                      BadPgn{"[Event \"x]\n1. e4 *", "a tag without its closing quote or bracket"},
-                      BadPgn{"1. e4 {never closed", "a comment without its closing brace"},
-                      BadPgn{"[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n*",
-                             "game 1: FEN tag: missing White king"},
-                      BadPgn{"", "no game found"}),
+    ::testing::Values(
+        BadPgn{"1. e4 e5 2. Ke3 *", "game 1: 2. Ke3 is not a legal move"},
+        BadPgn{"1. e4 (1. d4) e5 *", "game 1: variations are not read"},
+        BadPgn{"[Event \"x]\n1. e4 *", "game 1: a tag without its closing quote or bracket"},
+        BadPgn{"1. e4 *\n[Event \"x\"", "game 2: a tag without its closing quote or bracket"},
+        BadPgn{"1. e4 {never closed", "game 1: a comment without its closing brace"},
+        BadPgn{"[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n*", "game 1: FEN tag: missing White king"},
+        BadPgn{"", "no game found"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A collection is read as it streams in: however it is cut into pieces, the games, their notes and
+// the first problem come out as from the whole text.
+TEST(PgnCheck, PiecesOfAnySizeReadAsTheWhole) {
+  const std::string text =
+      "[Event \"a \\\"quoted\\\" name\"]\n[FEN \"7k/5Ppp/8/8/8/8/8/K7 w - - 0 1\"]\n1. f8=R# 1-0\n"
+      "[Event \"b\"]\n1.e4 $1 {good} e5 ; a note\n2. Nf3 Nf6 3. Be2 Be7 4. Rg1 Rg8 5. Rh1 Rh8 "
+      "6. O-O *\n1. e4 e5 2. Ke3 *";
+  const PgnCheck whole = check_pgn(text);
+  ASSERT_EQ(whole.lines.size(), 3u);
+  EXPECT_EQ(whole.lines[1], "game 2: 6. O-O castles by the game's own rule only");
+  ASSERT_TRUE(whole.problem);
+  EXPECT_EQ(*whole.problem, "game 3: 2. Ke3 is not a legal move");
+  for (const std::size_t piece :
+       {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
+    std::vector<std::string> lines;
+    PgnChecker checker([&lines](const std::string& line) { lines.push_back(line); });
+    for (std::size_t at = 0; at < text.size(); at += piece)
+      if (!checker.read(std::string_view(text).substr(at, piece))) break;
+    EXPECT_EQ(checker.finish(), whole.problem) << "pieces of " << piece;
+    EXPECT_EQ(lines, whole.lines) << "pieces of " << piece;
+  }
+}
 
 TEST(PgnCheck, ReadsSetUpsNumbersCommentsAndSeveralGames) {
   const PgnCheck check = check_pgn(

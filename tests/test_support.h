@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "engine/random_draws.h"
-#include "platform/headless.h"
 #include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/game.h"

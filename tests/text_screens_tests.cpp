@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "game/text_screens.h"
 #include "platform/data_reader.h"
-#include "platform/headless.h"
 
 namespace korvald {
 namespace {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -11,10 +15,12 @@ struct ToolRun {
   std::string out;  // stdout, or stderr when asked for
 };
 
-// Runs korvald-tool with the given arguments (already quoted for the shell).
-ToolRun run_tool(const std::string& arguments, bool want_stderr = false) {
+// Runs korvald-tool with the given arguments (already quoted for the shell); when stderr is
+// wanted, stdout goes to `stdout_to`.
+ToolRun run_tool(const std::string& arguments, bool want_stderr = false,
+                 const std::string& stdout_to = "/dev/null") {
   const std::string command = std::string("'") + KORVALD_TOOL_PATH + "' " + arguments +
-                              (want_stderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
+                              (want_stderr ? " 2>&1 >" + stdout_to : " 2>/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return {-1, ""};
   std::string out;
@@ -91,6 +97,63 @@ TEST(Tool, CompareReportsEachPositionAndLevel) {
   EXPECT_EQ(run_tool("compare --levels 0-1 --positions /nonexistent/list.txt").status, 2);
 }
 
+std::string temp_file(const std::string& name) {
+  return ::testing::TempDir() + "korvald-tool-" + std::to_string(::getpid()) + "-" + name;
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// Collections run to hundreds of megabytes: every game is read, however far into the file, and
+// a game is never cut where a buffer ends.
+TEST(Tool, PgnCheckReadsEveryGameOfALargeFile) {
+  const std::string game = "[Event \"e\"]\n1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 *\n\n";
+  const int games = static_cast<int>((1 << 20) / game.size()) + 100;  // past the first MiB
+  std::string text;
+  for (int i = 0; i < games; ++i) text += game;
+  text += "[Event \"last\"]\n1. e4 e5 2. Ke3 *\n";
+  const std::string path = temp_file("large.pgn");
+  write_file(path, text);
+  // Both streams in one: every game's line, then the problem.
+  const ToolRun run = run_tool("pgn --check '" + path + "'", true, "&1");
+  std::remove(path.c_str());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), games + 1);
+  EXPECT_EQ(run.out.find("0 half-moves"), std::string::npos);
+  EXPECT_TRUE(run.out.ends_with("game " + std::to_string(games) + ": 8 half-moves, *\n" +
+                                "korvald-tool: game " + std::to_string(games + 1) +
+                                ": 2. Ke3 is not a legal move\n"))
+      << run.out.substr(run.out.size() - 200);
+}
+
+TEST(Tool, ComparePositionsReadsPastTheFirstMegabyte) {
+  std::string text;
+  while (text.size() < (std::size_t{1} << 20) + 1000) text += "# a comment line of some length\n";
+  text += "late | 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n";
+  const std::string path = temp_file("long-positions.txt");
+  write_file(path, text);
+  const ToolRun run = run_tool("compare --levels 0 --positions '" + path + "'");
+  std::remove(path.c_str());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "late level 0: same\ncompared 1, different 0\n");
+}
+
+// Output redirected onto a full disk is a failure, said in one line, not a success.
+TEST(Tool, OutputOntoAFullDiskFails) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const std::string path = temp_file("ok.pgn");
+  write_file(path, "1. e4 e5 *\n");
+  for (const std::string& arguments :
+       {"pgn --check '" + path + "'", std::string("perft --depth 2")}) {
+    const ToolRun run = run_tool(arguments, true, "/dev/full");
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.out, "korvald-tool: cannot write the output: No space left on device\n")
+        << arguments;
+  }
+  std::remove(path.c_str());
+}
+
 struct ErrorCase {
   const char* arguments;
   const char* message;
@@ -106,29 +169,32 @@ TEST_P(ToolErrors, OneLineOnStderrAndStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolErrors,
-    ::testing::Values(ErrorCase{"", "no command given (try --help)"},
-                      ErrorCase{"fly", "unknown command 'fly' (try --help)"},
-                      ErrorCase{"perft", "--depth is required"},
-                      ErrorCase{"perft --depth 8", "--depth must be a number from 1 to 7"},
-                      ErrorCase{"perft --depth x", "--depth must be a number from 1 to 7"},
-                      ErrorCase{"perft --depth", "option '--depth' needs a value"},
-                      ErrorCase{"moves --depth 3", "moves has no option '--depth'"},
-                      ErrorCase{"moves extra", "unexpected argument 'extra'"},
-                      ErrorCase{"moves --fen a --fen b", "option '--fen' given twice"},
-                      ErrorCase{"moves --fen '8/8/8/8/8/8/8/4K3 w - - 0 1'", "missing Black king"},
-                      ErrorCase{"perft --fen 'nonsense' --depth 1",
-                                "malformed FEN: expected 4 to 6 fields, found 1"},
-                      ErrorCase{"moves --fen '4k3/8/8/8/8/8/8/4K3 w - - -1 1'",
-                                "malformed FEN: half-move clock cannot be negative"},
-                      ErrorCase{"compare --levels 0-0x --positions /dev/null",
-                                "--levels must be A-B within 0 to 9"},
-                      ErrorCase{"compare --levels 1-2-3 --positions /dev/null",
-                                "--levels must be A-B within 0 to 9"},
-                      ErrorCase{"compare --levels -1 --positions /dev/null",
-                                "--levels must be A-B within 0 to 9"},
-                      ErrorCase{"compare --levels 0 --positions /etc", "cannot read /etc"},
-                      ErrorCase{"compare --levels 0 --positions '" KORVALD_TEST_FIXTURES
-                                "/empty_positions.txt'",
-                                "no positions in " KORVALD_TEST_FIXTURES "/empty_positions.txt"}));
+    ::testing::Values(
+        ErrorCase{"", "no command given (try --help)"},
+        ErrorCase{"fly", "unknown command 'fly' (try --help)"},
+        ErrorCase{"perft", "--depth is required"},
+        ErrorCase{"perft --depth 8", "--depth must be a number from 1 to 7"},
+        ErrorCase{"perft --depth x", "--depth must be a number from 1 to 7"},
+        ErrorCase{"perft --depth", "option '--depth' needs a value"},
+        ErrorCase{"moves --depth 3", "moves has no option '--depth'"},
+        ErrorCase{"moves extra", "unexpected argument 'extra'"},
+        ErrorCase{"moves --fen a --fen b", "option '--fen' given twice"},
+        ErrorCase{"moves --fen '8/8/8/8/8/8/8/4K3 w - - 0 1'", "missing Black king"},
+        ErrorCase{"perft --fen 'nonsense' --depth 1",
+                  "malformed FEN: expected 4 to 6 fields, found 1"},
+        ErrorCase{"moves --fen '4k3/8/8/8/8/8/8/4K3 w - - -1 1'",
+                  "malformed FEN: half-move clock cannot be negative"},
+        ErrorCase{"compare --levels 0-0x --positions /dev/null",
+                  "--levels must be A-B within 0 to 9"},
+        ErrorCase{"compare --levels 1-2-3 --positions /dev/null",
+                  "--levels must be A-B within 0 to 9"},
+        ErrorCase{"compare --levels -1 --positions /dev/null",
+                  "--levels must be A-B within 0 to 9"},
+        ErrorCase{"compare --levels 0 --positions /etc", "cannot read /etc: not a regular file"},
+        ErrorCase{"pgn --check /nonexistent/games.pgn",
+                  "cannot read /nonexistent/games.pgn: No such file or directory"},
+        ErrorCase{"pgn --check /etc", "cannot read /etc: Is a directory"},
+        ErrorCase{"compare --levels 0 --positions '" KORVALD_TEST_FIXTURES "/empty_positions.txt'",
+                  "no positions in " KORVALD_TEST_FIXTURES "/empty_positions.txt"}));
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/typed_text.h"
+#include "backends/sdl/typed_text.h"
 
 namespace korvald {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include "backends/headless/headless.h"
 #include "game/turn_loop.h"
-#include "platform/headless.h"
 #include "platform/png_capture.h"
 #include "test_support.h"
 

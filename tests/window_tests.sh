@@ -1,7 +1,10 @@
 #!/bin/sh
 # The game in a real window on a virtual X display (Xvfb), typed at with xdotool: a recorded
-# session replays headless to the same screen, F12 saves it, the window's settings stay, and a
-# missing sound device costs one line. Skips (status 77) where Xvfb or xdotool is missing.
+# session replays headless to the same screen and keeps the wall clock while the player waits,
+# F12 saves it, the window's settings stay, full screen is used only where a window manager
+# offers it (none, twm, jwm), and a missing sound device or a full disk costs one line. Skips
+# (status 77) where Xvfb or xdotool is missing; the cases of a window manager that is not
+# installed are skipped with a line saying so.
 #
 #   tests/window_tests.sh path/to/korvald
 set -u
@@ -13,23 +16,37 @@ done
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+full=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$full" ] && umount "$full" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
 # Xvfb picks a free display itself and says which, so runs side by side never meet. Without
 # -noreset it would reset each time the last game closes, and the next game could come
-# knocking while it does.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-display=$(head -n 1 "$work/display")
-[ -n "$display" ] || { echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.05; done
-export DISPLAY=:$display
+# knocking while it does. Each window manager gets a server of its own.
+start_x() {
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  display=$(head -n 1 "$work/display")
+  : >"$work/display"
+  [ -n "$display" ] || { echo "FAILED: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$display ] && break; sleep 0.05; done
+  export DISPLAY=:$display
+}
+stop_x() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  wm_pid=""
+  kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+wm_pid=""
+start_x
 # A player of our own: no settings, saves or pictures of whoever runs the tests.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 export XDG_PICTURES_DIR="$work/pictures"
@@ -69,6 +86,10 @@ stop_game() {
 }
 
 window_width() { xwininfo -id "$window" | sed -n 's/.*Width: *//p'; }
+# Where the window is and how large: "X Y WIDTH HEIGHT".
+window_geometry() {
+  xwininfo -id "$window" | sed -n 's/.*Absolute upper-left [XY]: *//p; s/.*Width: *//p; s/.*Height: *//p' | tr '\n' ' '
+}
 
 # Waits until the window is the given width (a few seconds at most); a busy machine may take a
 # while to fill the screen.
@@ -107,24 +128,75 @@ start_game --mute --record "$work/session.keys" && {
   rm -f "$XDG_PICTURES_DIR"/*
 }
 
-echo "F9 and Alt+Enter are kept; the command line overrides them for one run"
+echo "While recording, the clocks keep the wall clock as the player waits, and the replay agrees"
+start_game --mute --record "$work/clock.keys" && {
+  xdotool key 1; sleep 0.5
+  xdotool key 1; sleep 0.5
+  xdotool key 0; sleep 6       # the board is drawn
+  xdotool type --delay 100 e2e4
+  started=$(date +%s)
+  sleep 90                     # past a minute without a key, when the waiting pace slows down
+  waited=$(($(date +%s) - started))
+  xdotool type --delay 100 g1f3
+  sleep 2
+  stop_game
+  # The wait recorded before G1F3 is the clock's time as the replay counts it.
+  recorded=$(sed -n 's/.*4{wait \([0-9]*\)[.0-9]*}g.*/\1/p' "$work/clock.keys")
+  [ -n "$recorded" ] && [ "$recorded" -ge $((waited - 1)) ] && [ "$recorded" -le $((waited + 2)) ] ||
+    fail "about $waited s of waiting were recorded as ${recorded:-nothing}: $(cat "$work/clock.keys")"
+  "$game" --headless --keys "$(cat "$work/clock.keys")" --text "$work/clock.txt" >/dev/null ||
+    fail "the clock recording did not replay"
+  grep -q "00:01:[3-5][0-9]    WHITE'S MOVE" "$work/clock.txt" ||
+    fail "the replay shows White's clock as $(grep "MOVE" "$work/clock.txt")"
+}
+
+echo "A recording that cannot be written says so, leaves no file and sets the exit status"
+full_disk_cases="/dev/full"
+if [ "$(id -u)" = 0 ] && mkdir -p "$work/full" && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
+  full="$work/full"
+  dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null
+  full_disk_cases="$full_disk_cases $full/session.keys"
+else
+  echo "SKIP: a recording onto a full file system needs root to mount one"
+fi
+for target in $full_disk_cases; do
+  start_game --mute --record "$target" && {
+    xdotool key 1; sleep 0.5
+    kill -TERM "$game_pid" 2>/dev/null
+    wait "$game_pid"
+    status=$?
+    game_pid=""
+    [ $status = 1 ] || fail "a lost recording onto $target ended with status $status"
+    [ "$(wc -l <"$work/err")" = 1 ] && grep -q "recording stopped.*No space left on device" "$work/err" ||
+      fail "expected one line about the recording onto $target, got: $(cat "$work/err")"
+    [ "$target" = /dev/full ] && { [ -c /dev/full ] || fail "/dev/full was removed"; }
+    [ "$target" = /dev/full ] || [ ! -e "$target" ] || fail "the partial recording was left: $target"
+  }
+done
+
+echo "F9 is kept; without a window manager Alt+Enter leaves the window as it was"
 start_game && {
+  before=$(window_geometry)
   xdotool key F9
   xdotool key alt+Return
-  await_width 1280 || fail "Alt+Enter did not fill the screen"
+  sleep 1
+  [ "$(window_geometry)" = "$before" ] || fail "Alt+Enter moved the window: $before to $(window_geometry)"
   stop_game
   grep -qx "mute = yes" "$settings" || fail "F9 was not kept: $(cat "$settings")"
-  grep -qx "fullscreen = yes" "$settings" || fail "full screen was not kept: $(cat "$settings")"
+  grep -qx "fullscreen = no" "$settings" || fail "a refused full screen was kept: $(cat "$settings")"
+  grep -qx "scale = auto" "$settings" || fail "a scale was kept that nobody chose: $(cat "$settings")"
 }
-start_game && {
-  await_width 1280 || fail "the kept full screen was not used"
-  [ -s "$work/err" ] && fail "a muted game said: $(cat "$work/err")"
+start_game --fullscreen && {
+  [ "$(window_geometry)" = "$before" ] || fail "--fullscreen opened $(window_geometry), not $before"
   stop_game
+  grep -q "offers no full screen" "$work/err" || fail "--fullscreen said nothing: $(cat "$work/err")"
 }
-start_game --windowed --scale 2 && {
-  await_width 640 || fail "--windowed --scale 2 gave a width of $(window_width)"
+start_game --scale 16 && {
+  [ "$(window_width)" -le 1280 ] || fail "--scale 16 opened a window $(window_width) wide"
   stop_game
-  grep -qx "fullscreen = yes" "$settings" || fail "a one-run option was kept: $(cat "$settings")"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -q "scale 16 does not fit" "$work/err" ||
+    fail "expected one line about the scale, got: $(cat "$work/err")"
+  grep -qx "scale = auto" "$settings" || fail "the limited scale was kept: $(cat "$settings")"
 }
 
 echo "A damaged settings file gives one warning"
@@ -142,6 +214,58 @@ SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device start_game && {
   [ "$(wc -l <"$work/err")" = 1 ] && grep -q "runs silent" "$work/err" ||
     fail "expected one line about the sound, got: $(cat "$work/err")"
 }
+
+# Under a window manager: twm offers no full screen, jwm does.
+twm_config="$work/twmrc"
+printf 'RandomPlacement\nUsePPosition "on"\nTitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nIconManagerFont "fixed"\n' >"$twm_config"
+for wm in twm jwm; do
+  command -v $wm >/dev/null || { echo "SKIP: full screen under $wm needs $wm (sh tools/install-deps.sh test)"; continue; }
+  stop_x
+  start_x
+  rm -f "$settings"
+  case $wm in
+    twm) twm -f "$twm_config" >"$work/wm.log" 2>&1 & ;;
+    jwm) jwm >"$work/wm.log" 2>&1 & ;;
+  esac
+  wm_pid=$!
+  sleep 1
+  echo "Alt+Enter under $wm"
+  start_game --mute && {
+    before=$(window_geometry)
+    xdotool key alt+Return
+    sleep 1.5
+    if [ $wm = jwm ]; then
+      [ "$(window_geometry)" = "0 0 1280 1024 " ] || fail "jwm's full screen gave $(window_geometry)"
+      xdotool key alt+Return
+      sleep 1.5
+    fi
+    [ "$(window_geometry)" = "$before" ] || fail "under $wm the window went from $before to $(window_geometry)"
+    stop_game
+    # Nothing chosen, nothing kept: no file, or one without a scale or full screen.
+    ! grep -q "^scale = [0-9]\|^fullscreen = yes" "$settings" 2>/dev/null ||
+      fail "under $wm a setting was kept that nobody chose: $(cat "$settings")"
+  }
+  if [ $wm = jwm ]; then
+    start_game && {
+      xdotool key F9
+      xdotool key alt+Return
+      await_width 1280 || fail "Alt+Enter did not fill the screen under jwm"
+      stop_game
+      grep -qx "mute = yes" "$settings" || fail "F9 was not kept: $(cat "$settings")"
+      grep -qx "fullscreen = yes" "$settings" || fail "full screen was not kept: $(cat "$settings")"
+    }
+    start_game && {
+      await_width 1280 || fail "the kept full screen was not used"
+      [ -s "$work/err" ] && fail "a muted game said: $(cat "$work/err")"
+      stop_game
+    }
+    start_game --windowed --scale 2 && {
+      await_width 640 || fail "--windowed --scale 2 gave a width of $(window_width)"
+      stop_game
+      grep -qx "fullscreen = yes" "$settings" || fail "a one-run option was kept: $(cat "$settings")"
+    }
+  fi
+done
 
 [ $failures = 0 ] && echo "window tests passed"
 exit $((failures > 0))

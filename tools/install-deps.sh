@@ -7,7 +7,7 @@ set -e
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
 case "${1:-}" in
   "") ;;
-  test) packages="$packages xvfb xdotool" ;;
+  test) packages="$packages xvfb xdotool twm jwm xfonts-base" ;;
   *) packages="$*" ;;  # other targets name their own: sh tools/install-deps.sh emscripten
 esac
 missing=""

@@ -36,4 +36,23 @@ inline std::string join_words(const std::vector<std::string>& words, std::size_t
   return text;
 }
 
+// Input written back to the driving program: one short line, whatever came. Control bytes and
+// bytes beyond ASCII are written as \xNN, and a long text is cut with "..." after `limit` bytes.
+inline std::string shown_input(std::string_view text, std::size_t limit = 60) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string shown;
+  for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+      shown += static_cast<char>(byte);
+    } else {
+      shown += "\\x";
+      shown += HEX[byte >> 4];
+      shown += HEX[byte & 0xf];
+    }
+  }
+  if (text.size() > limit) shown += "...";
+  return shown;
+}
+
 }  // namespace korvald

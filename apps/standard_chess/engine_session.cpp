@@ -178,7 +178,7 @@ std::optional<std::string> set_option(EngineSession& session, std::string_view n
       session.set_seed(static_cast<std::uint32_t>(*number));
     return std::nullopt;
   }
-  return "no option named " + std::string(name);
+  return "no option named " + shown_input(name);
 }
 
 }  // namespace korvald

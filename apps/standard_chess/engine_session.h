@@ -16,7 +16,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/engine_platform.h"
+#include "backends/engine/engine_platform.h"
 #include "standard_chess/thinking.h"
 
 namespace korvald {

@@ -97,79 +97,16 @@ class Movetext {
 
 // ---- Reading PGN ----------------------------------------------------------------------------
 
-struct PgnGame {
-  std::vector<std::pair<std::string, std::string>> tags;
-  std::vector<std::string> moves;
-  std::string result = "*";
-};
-
 bool is_result(const std::string& token) {
   return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
 
-// The games of a PGN text; the reason when it cannot be read.
-std::optional<std::string> read_games(std::string_view text, std::vector<PgnGame>& games) {
-  PgnGame game;
-  bool open = false;
-  std::size_t i = 0;
-  const auto close_game = [&] {
-    if (open) games.push_back(game);
-    game = PgnGame{};
-    open = false;
-  };
-  while (i < text.size()) {
-    const char c = text[i];
-    if (std::isspace(static_cast<unsigned char>(c))) {
-      ++i;
-    } else if (c == '[') {
-      if (!game.moves.empty()) close_game();
-      const std::size_t end = text.find(']', i);
-      const std::size_t quote = text.find('"', i);
-      const std::size_t closing =
-          quote == std::string_view::npos ? quote : text.find('"', quote + 1);
-      if (end == std::string_view::npos || quote > end || closing == std::string_view::npos)
-        return "a tag without its closing quote or bracket";
-      std::string name(text.substr(i + 1, quote - i - 1));
-      while (!name.empty() && name.back() == ' ') name.pop_back();
-      game.tags.emplace_back(name, std::string(text.substr(quote + 1, closing - quote - 1)));
-      open = true;
-      i = text.find(']', closing) + 1;
-    } else if (c == '{') {
-      const std::size_t end = text.find('}', i);
-      if (end == std::string_view::npos) return "a comment without its closing brace";
-      i = end + 1;
-    } else if (c == ';') {
-      const std::size_t end = text.find('\n', i);
-      i = end == std::string_view::npos ? text.size() : end + 1;
-    } else if (c == '(') {
-      return "variations are not read";
-    } else {
-      std::size_t end = i;
-      while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) &&
-             text[end] != '{' && text[end] != '(' && text[end] != ';')
-        ++end;
-      std::string token(text.substr(i, end - i));
-      i = end;
-      open = true;
-      if (is_result(token)) {
-        game.result = token;
-        close_game();
-        continue;
-      }
-      if (token[0] == '$') continue;  // an annotation glyph
-      // A move number, "12." or "12...", maybe glued to its move.
-      std::size_t digits = 0;
-      while (digits < token.size() && std::isdigit(static_cast<unsigned char>(token[digits])))
-        ++digits;
-      if (digits > 0 && digits < token.size() && token[digits] == '.') {
-        while (digits < token.size() && token[digits] == '.') ++digits;
-        token = token.substr(digits);
-      }
-      if (!token.empty()) game.moves.push_back(token);
-    }
-  }
-  close_game();
-  return std::nullopt;
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // The move written in SAN (checks, marks and "0-0" allowed), or nothing.
@@ -244,45 +181,179 @@ PgnText saved_game_pgn(const SavedGame& saved) {
   return {text, ""};
 }
 
+bool PgnChecker::read(std::string_view piece) {
+  for (const char c : piece) {
+    if (problem_) return false;
+    take(c);
+  }
+  return !problem_;
+}
+
+std::optional<std::string> PgnChecker::finish() {
+  if (!problem_) {
+    switch (place_) {
+      case Place::token:
+        end_token();
+        break;
+      case Place::tag_name:
+      case Place::tag_value:
+      case Place::tag_value_escape:
+      case Place::tag_end:
+        refuse("a tag without its closing quote or bracket");
+        break;
+      case Place::comment:
+        refuse("a comment without its closing brace");
+        break;
+      case Place::between:
+      case Place::line_comment:
+        break;
+    }
+  }
+  if (!problem_ && open_) close_game("*");
+  if (!problem_ && games_ == 0) problem_ = "no game found";
+  return problem_;
+}
+
+void PgnChecker::take(char c) {
+  const auto grow = [this](std::string& text, char more) {
+    if (text.size() >= MAX_TOKEN)
+      refuse("a tag or move longer than " + std::to_string(MAX_TOKEN) + " characters");
+    else
+      text += more;
+  };
+  switch (place_) {
+    case Place::token:
+      if (!is_space(c) && c != '{' && c != '(' && c != ';') {
+        grow(token_, c);
+        return;
+      }
+      end_token();
+      if (problem_) return;
+      break;  // the character that ended the move is read as between moves
+    case Place::tag_name:
+      if (c == '"') {
+        token_.clear();
+        place_ = Place::tag_value;
+      } else if (c == ']') {
+        refuse("a tag without its closing quote or bracket");
+      } else {
+        grow(tag_name_, c);
+      }
+      return;
+    case Place::tag_value:
+      if (c == '\\')
+        place_ = Place::tag_value_escape;
+      else if (c == '"')
+        place_ = Place::tag_end;
+      else
+        grow(token_, c);
+      return;
+    case Place::tag_value_escape:
+      // A quote or a backslash inside a tag's value is written after a backslash.
+      if (c != '"' && c != '\\') grow(token_, '\\');
+      grow(token_, c);
+      place_ = Place::tag_value;
+      return;
+    case Place::tag_end:
+      if (c == ']') {
+        place_ = Place::between;
+        end_tag();
+      }
+      return;
+    case Place::comment:
+      if (c == '}') place_ = Place::between;
+      return;
+    case Place::line_comment:
+      if (c == '\n') place_ = Place::between;
+      return;
+    case Place::between:
+      break;
+  }
+  if (is_space(c)) return;
+  switch (c) {
+    case '[':
+      // Tags after moves begin the next game, even without a result between them.
+      if (half_moves_ > 0) close_game("*");
+      tag_name_.clear();
+      place_ = Place::tag_name;
+      return;
+    case '{':
+      place_ = Place::comment;
+      return;
+    case ';':
+      place_ = Place::line_comment;
+      return;
+    case '(':
+      refuse("variations are not read");
+      return;
+    default:
+      token_.assign(1, c);
+      place_ = Place::token;
+  }
+}
+
+void PgnChecker::end_tag() {
+  open_game();
+  if (trimmed(tag_name_) != "FEN") return;
+  if (auto problem = position_.load_fen(token_)) refuse("FEN tag: " + *problem);
+}
+
+void PgnChecker::end_token() {
+  place_ = Place::between;
+  std::string token = std::move(token_);
+  token_.clear();
+  open_game();
+  if (is_result(token)) {
+    close_game(token);
+    return;
+  }
+  if (token[0] == '$') return;  // an annotation glyph
+  // A move number, "12." or "12...", maybe glued to its move.
+  std::size_t digits = 0;
+  while (digits < token.size() && std::isdigit(static_cast<unsigned char>(token[digits]))) ++digits;
+  if (digits > 0 && digits < token.size() && token[digits] == '.') {
+    while (digits < token.size() && token[digits] == '.') ++digits;
+    token = token.substr(digits);
+  }
+  if (!token.empty()) play(token);
+}
+
+void PgnChecker::play(const std::string& token) {
+  const std::optional<ChessMove> move = find_san(position_, token);
+  if (!move) {
+    refuse(move_label(position_) + token + " is not a legal move");
+    return;
+  }
+  if (!position_.standard_castling(*move))
+    tell_(game_name() + ": " + move_label(position_) + token +
+          " castles by the game's own rule only");
+  position_.play(*move);
+  ++half_moves_;
+}
+
+void PgnChecker::open_game() { open_ = true; }
+
+void PgnChecker::close_game(const std::string& result) {
+  std::string ending;
+  if (position_.status() == PositionStatus::checkmate) ending = ", checkmate";
+  if (position_.status() == PositionStatus::stalemate) ending = ", stalemate";
+  tell_(game_name() + ": " + std::to_string(half_moves_) + " half-moves, " + result + ending);
+  ++games_;
+  half_moves_ = 0;
+  open_ = false;
+  position_ = ChessPosition(CastlingRule::game);
+}
+
+// Every problem names the game it was found in.
+void PgnChecker::refuse(const std::string& problem) {
+  if (!problem_) problem_ = game_name() + ": " + problem;
+}
+
 PgnCheck check_pgn(std::string_view text) {
   PgnCheck check;
-  std::vector<PgnGame> games;
-  if (auto problem = read_games(text, games)) {
-    check.problem = *problem;
-    return check;
-  }
-  if (games.empty()) {
-    check.problem = "no game found";
-    return check;
-  }
-  for (std::size_t g = 0; g < games.size(); ++g) {
-    const PgnGame& game = games[g];
-    const std::string name = "game " + std::to_string(g + 1);
-    ChessPosition position(CastlingRule::game);
-    for (const auto& [tag, value] : game.tags) {
-      if (tag != "FEN") continue;
-      if (auto problem = position.load_fen(value)) {
-        check.problem = name + ": FEN tag: " + *problem;
-        return check;
-      }
-    }
-    for (const std::string& token : game.moves) {
-      const std::optional<ChessMove> move = find_san(position, token);
-      if (!move) {
-        check.problem = name + ": " + move_label(position) + token + " is not a legal move";
-        return check;
-      }
-      if (!position.standard_castling(*move))
-        check.lines.push_back(name + ": " + move_label(position) + token +
-                              " castles by the game's own rule only");
-      position.play(*move);
-    }
-    std::string ending;
-    if (position.status() == PositionStatus::checkmate) ending = ", checkmate";
-    if (position.status() == PositionStatus::stalemate) ending = ", stalemate";
-    check.lines.push_back(name + ": " + std::to_string(game.moves.size()) + " half-moves, " +
-                          game.result + ending);
-  }
+  PgnChecker checker([&check](const std::string& line) { check.lines.push_back(line); });
+  checker.read(text);
+  check.problem = checker.finish();
   return check;
 }
 

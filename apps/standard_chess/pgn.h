@@ -2,6 +2,7 @@
 // Games in Portable Game Notation: the saved game written out for other chess programs, and a
 // PGN file read back move by move with the game's own rules.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,54 @@ struct PgnText {
 PgnText saved_game_pgn(const SavedGame& saved);
 
 // Every game of a PGN text replayed from its start (or its SetUp/FEN position) with the game's
-// rules. One line per game, "game N: M moves, RESULT", and notes; the problem when a move or a
-// tag cannot be read or played.
+// rules, read piece by piece as it comes, so that a collection of any size takes the memory of
+// one move: each game is checked as soon as its moves are read. Tells one line per game, "game N:
+// M half-moves, RESULT", and notes, as it goes; stops at the first move or tag that cannot be read
+// or played.
+class PgnChecker {
+ public:
+  explicit PgnChecker(std::function<void(const std::string& line)> tell) : tell_(std::move(tell)) {}
+
+  // The next piece of the text; false once a problem stopped the reading.
+  bool read(std::string_view piece);
+  // The text has ended: the last game is checked. The problem, if any.
+  std::optional<std::string> finish();
+
+  // A tag or a move longer than this is refused: no real one comes near it.
+  static constexpr std::size_t MAX_TOKEN = 65536;
+
+ private:
+  enum class Place {
+    between,
+    token,
+    tag_name,
+    tag_value,
+    tag_value_escape,
+    tag_end,
+    comment,
+    line_comment
+  };
+
+  void take(char c);
+  void end_token();
+  void end_tag();
+  void play(const std::string& token);
+  void open_game();
+  void close_game(const std::string& result);
+  void refuse(const std::string& problem);
+  std::string game_name() const { return "game " + std::to_string(games_ + 1); }
+
+  std::function<void(const std::string&)> tell_;
+  Place place_ = Place::between;
+  std::string token_, tag_name_;
+  bool open_ = false;  // a game has begun: a tag or a token was read
+  int games_ = 0;
+  int half_moves_ = 0;
+  ChessPosition position_{CastlingRule::game};
+  std::optional<std::string> problem_;
+};
+
+// A whole PGN text checked at once: the lines told and the problem.
 struct PgnCheck {
   std::vector<std::string> lines;
   std::optional<std::string> problem;

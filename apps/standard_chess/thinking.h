@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "backends/engine/engine_platform.h"
 #include "engine/bounds_table.h"
-#include "platform/engine_platform.h"
 #include "standard_chess/chess_position.h"
 
 namespace korvald {
@@ -27,12 +27,19 @@ struct ThinkingLimits {
   int max_half_moves = 0;    // 0: as the strength says
 };
 
-// One level searched to its end.
+// What the thinking tells as it goes: each level searched to its end, once a second the level in
+// hand (its half-moves, positions and time so far), and at the end the move played when no level
+// named it with its score.
 struct LevelReport {
+  enum class Kind { level, searching, played };
+  Kind kind = Kind::level;
   int level = 0;       // the level's digit: the game's, above 9 when deeper
   int half_moves = 0;  // of the main search; an odd level looks once more at the best three
   int score = 0;       // the game's units, from White's side
-  std::uint64_t nodes = 0;
+  // A mate proved in standard chess, in moves: positive when the side to move mates, negative
+  // when it is mated; 0 when none is proved.
+  int mate = 0;
+  std::uint64_t nodes = 0;  // every position searched since the thinking began
   std::int64_t elapsed_us = 0;
   ChessMove best;
 };
@@ -50,8 +57,11 @@ struct ThinkingResult {
 
 // Chooses the move of the side to move. The platform's stop or deadline ends the level in hand,
 // and the move then comes from the deepest level completed (at least level 0 or 1, which is
-// searched to its end whatever happens). The fast search's table of bounds, kept from one move
-// to the next when `table` is given, only saves time.
+// searched to its end whatever happens). In standard chess only a mate wins, where the game
+// scores a side left without a move alike, mated or stalemated, at any depth: where the game
+// sees a won game, the quickest mate that can be proved is played, never a stalemate, and never a
+// mate put off from move to move. The fast search's table of bounds, kept from one move to the
+// next when `table` is given, only saves time.
 ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
                      const Strength& strength, const ThinkingLimits& limits,
                      const LevelListener& listener, std::shared_ptr<BoundsTable>* table = nullptr);

@@ -21,8 +21,9 @@ ThinkingLimits limits_for_clock(const Clock& clock) {
   const double share_cap = moves == 1 ? 0.9 : 0.5;
   const std::int64_t cap = static_cast<std::int64_t>(static_cast<double>(usable) * share_cap);
   ThinkingLimits limits;
-  limits.soft_us =
-      std::clamp(usable / moves + clock.increment_us * 3 / 4, SMALLEST_BUDGET_US, cap / 2 + 1);
+  // With almost nothing left the cap falls below the smallest budget, which then wins.
+  limits.soft_us = std::clamp(usable / moves + clock.increment_us * 3 / 4, SMALLEST_BUDGET_US,
+                              std::max(cap / 2 + 1, SMALLEST_BUDGET_US));
   limits.hard_us = std::clamp(limits.soft_us * 4, limits.soft_us, std::max(cap, limits.soft_us));
   return limits;
 }

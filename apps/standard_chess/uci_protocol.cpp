@@ -18,6 +18,12 @@ bool is_go_word(const std::string& word) {
   return std::find(std::begin(GO_WORDS), std::end(GO_WORDS), word) != std::end(GO_WORDS);
 }
 
+// Commands that change what is searched: applied after the search in hand, as it ends.
+bool waits_for_search(const std::string& command) {
+  return command == "position" || command == "go" || command == "setoption" ||
+         command == "ucinewgame";
+}
+
 }  // namespace
 
 UciProtocol::UciProtocol(EngineSession& session) : session_(session) { new_game(); }
@@ -34,6 +40,18 @@ bool UciProtocol::handle(std::string_view line) {
   const std::vector<std::string> words = split_words(line);
   if (words.empty()) return true;
   const std::string& command = words[0];
+  if (command == "quit") {
+    session_.stop();
+    return false;
+  }
+  // Once one command waits for the search, every later one waits behind it, so that all are
+  // applied in the order sent. An infinite search would never end by itself: the first command
+  // that waits for it ends it, as "stop" would; "ucinewgame" ends any search.
+  if (!held_.empty() || (session_.thinking() && waits_for_search(command))) {
+    if (held_.empty() && (infinite_ || command == "ucinewgame")) session_.stop();
+    held_.emplace_back(line);
+    return true;
+  }
   if (command == "uci") {
     identify();
   } else if (command == "isready") {
@@ -48,20 +66,25 @@ bool UciProtocol::handle(std::string_view line) {
     go(words);
   } else if (command == "stop") {
     session_.stop();
-  } else if (command == "quit") {
-    session_.stop();
-    return false;
   } else if (command == "d") {
     tell("position " + given_.position.fen());
   } else if (command == "ponderhit" || command == "debug" || command == "register") {
     // Never pondering, nothing to debug or register: nothing to do.
   } else {
-    tell("unknown command: " + std::string(line));
+    tell("unknown command: " + shown_input(join_words(words, 0, words.size())));
   }
   return true;
 }
 
+void UciProtocol::apply_held() {
+  std::deque<std::string> held;
+  held.swap(held_);
+  // A "go" among them starts a search, and the commands after it wait for that one.
+  for (const std::string& line : held) handle(line);
+}
+
 void UciProtocol::end_of_input() {
+  input_ended_ = true;
   if (infinite_) session_.stop();
 }
 
@@ -92,10 +115,6 @@ void UciProtocol::set_option(const std::vector<std::string>& words) {
   const std::size_t value_index = static_cast<std::size_t>(value_at - words.begin());
   const std::string name = join_words(words, 2, value_index);
   const std::string value = join_words(words, value_index + 1, words.size());
-  if (session_.thinking()) {
-    tell("setoption while thinking: " + name + " is left as it was");
-    return;
-  }
   if (auto problem = korvald::set_option(session_, name, value)) tell(*problem);
 }
 
@@ -106,10 +125,6 @@ void UciProtocol::new_game() {
 }
 
 void UciProtocol::position(const std::vector<std::string>& words) {
-  if (session_.thinking()) {
-    tell("position while thinking is ignored");
-    return;
-  }
   const auto moves_at = std::find(words.begin(), words.end(), "moves");
   const std::size_t moves_index = static_cast<std::size_t>(moves_at - words.begin());
   std::string base;
@@ -144,7 +159,7 @@ void UciProtocol::position(const std::vector<std::string>& words) {
   for (std::size_t i = next.moves.size(); i < moves.size(); ++i) {
     const std::optional<ChessMove> move = next.position.find_move(moves[i]);
     if (!move) {
-      tell("illegal move " + moves[i] + ": the position stands before it");
+      tell("illegal move " + shown_input(moves[i]) + ": the position stands before it");
       break;
     }
     next.position.play(*move);
@@ -155,10 +170,6 @@ void UciProtocol::position(const std::vector<std::string>& words) {
 }
 
 void UciProtocol::go(const std::vector<std::string>& words) {
-  if (session_.thinking()) {
-    tell("go while thinking is ignored");
-    return;
-  }
   const Side side = given_.position.side_to_move();
   Clock clock;
   std::int64_t move_time_ms = 0;
@@ -177,13 +188,13 @@ void UciProtocol::go(const std::vector<std::string>& words) {
       continue;
     }
     if (!is_go_word(word) || i + 1 >= words.size()) {
-      tell("go: cannot read '" + word + "'");
+      tell("go: cannot read '" + shown_input(word) + "'");
       continue;
     }
     const std::optional<std::int64_t> number =
         whole_number(words[++i], -MAX_MILLISECONDS, MAX_MILLISECONDS);
     if (!number) {
-      tell("go: " + word + " needs a number, not '" + words[i] + "'");
+      tell("go: " + word + " needs a number, not '" + shown_input(words[i]) + "'");
       continue;
     }
     const bool mine = (word[0] == 'w') == (side == WHITE);
@@ -213,18 +224,26 @@ void UciProtocol::go(const std::vector<std::string>& words) {
   session_.start(
       given_.position, limits, infinite_, [this, side](const LevelReport& r) { report(r, side); },
       [this](const ThinkingResult& result) { finish(result); });
+  // Nothing more will come to stop it.
+  if (infinite_ && input_ended_) session_.stop();
 }
 
 // Runs on the thinking thread: it touches nothing but the output.
 void UciProtocol::report(const LevelReport& r, Side side) {
-  const int score = centipawns(side == WHITE ? r.score : -r.score);
   const std::int64_t ms = r.elapsed_us / US_PER_MS;
   const std::uint64_t nps =
       r.elapsed_us > 0 ? r.nodes * 1'000'000 / static_cast<std::uint64_t>(r.elapsed_us) : 0;
-  session_.out().line("info depth " + std::to_string(r.half_moves) + " score cp " +
-                      std::to_string(score) + " nodes " + std::to_string(r.nodes) + " nps " +
-                      std::to_string(nps) + " time " + std::to_string(ms) + " pv " +
-                      coordinate_text(r.best));
+  const std::string counts = " nodes " + std::to_string(r.nodes) + " nps " + std::to_string(nps) +
+                             " time " + std::to_string(ms);
+  if (r.kind == LevelReport::Kind::searching) {
+    session_.out().line("info depth " + std::to_string(r.half_moves) + counts);
+    return;
+  }
+  const std::string score =
+      r.mate != 0 ? "mate " + std::to_string(r.mate)
+                  : "cp " + std::to_string(centipawns(side == WHITE ? r.score : -r.score));
+  session_.out().line("info depth " + std::to_string(r.half_moves) + " score " + score + counts +
+                      " pv " + coordinate_text(r.best));
 }
 
 void UciProtocol::finish(const ThinkingResult& result) {
@@ -232,6 +251,7 @@ void UciProtocol::finish(const ThinkingResult& result) {
   if (!result.move) {
     tell(given_.position.in_check() ? "no legal move: checkmate" : "no legal move: stalemate");
     session_.out().line("bestmove (none)");
+    apply_held();
     return;
   }
   if (result.source == MoveSource::book) tell("from the opening book");
@@ -243,6 +263,7 @@ void UciProtocol::finish(const ThinkingResult& result) {
   played_.position.play(*result.move);
   played_.moves.push_back(text);
   session_.out().line("bestmove " + text);
+  apply_held();
 }
 
 }  // namespace korvald

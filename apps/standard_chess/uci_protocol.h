@@ -2,7 +2,10 @@
 // The Universal Chess Interface: the driving program sends the whole game as "position ...
 // moves ..." before every "go". A position that continues the game in hand keeps the opening
 // book's place; any other is a game the book does not follow, as a resumed game never did.
+// Commands that change what is searched wait for the search in hand to end, and are then applied
+// in the order they came, with everything sent after them.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,8 @@ class UciProtocol {
   void go(const std::vector<std::string>& words);
   void report(const LevelReport& report, Side side);
   void finish(const ThinkingResult& result);
+  // The commands that waited for the search just ended, in the order they came.
+  void apply_held();
   void tell(const std::string& text);
 
   // A game: where it began ("startpos" or a FEN), its moves, and the position they lead to with
@@ -44,6 +49,8 @@ class UciProtocol {
   Line given_;   // as the last "position" set it: what "go" searches
   Line played_;  // the same with the move last sent played on it
   bool infinite_ = false;
+  bool input_ended_ = false;
+  std::deque<std::string> held_;  // commands waiting for the search in hand to end
 };
 
 }  // namespace korvald

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::int64_t US_PER_CENTISECOND = 10'000;
 constexpr std::int64_t US_PER_SECOND = 1'000'000;
+constexpr int MATE_SHOWN = 100'000;
 
 // "5" minutes or "0:30" minutes and seconds.
 std::optional<std::int64_t> period_us(const std::string& text) {
@@ -58,13 +59,28 @@ bool XboardProtocol::handle(std::string_view line) {
   if (command == "xboard" || command == "accepted" || command == "rejected" ||
       command == "random" || command == "hard" || command == "easy" || command == "computer" ||
       command == "name" || command == "rating" || command == "ics" || command == "draw" ||
-      command == "nps" || command == "memory" || command == "cores" || command == "." ||
-      command == "hint" || command == "bk" || command == "white" || command == "black") {
+      command == "nps" || command == "memory" || command == "cores" || command == "hint" ||
+      command == "bk" || command == "white" || command == "black") {
     // Nothing to do: no pondering, no draw offers taken, one thread, no hints.
   } else if (command == "protover") {
     features();
   } else if (command == "new") {
     new_game();
+    if (analyzing_) {
+      engine_side_.reset();  // analysis goes on from the start, and plays no move
+      analyze();
+    }
+  } else if (command == "analyze") {
+    abandon_thinking();
+    stop_analysis();
+    engine_side_.reset();
+    analyzing_ = true;
+    analyze();
+  } else if (command == "exit") {
+    stop_analysis();
+    analyzing_ = false;
+  } else if (command == ".") {
+    if (analyzing_) status();
   } else if (command == "variant") {
     if (argument != "normal") error("unsupported variant", argument);
   } else if (command == "quit") {
@@ -74,10 +90,12 @@ bool XboardProtocol::handle(std::string_view line) {
     abandon_thinking();
     engine_side_.reset();
   } else if (command == "go") {
+    leave_analysis();
     abandon_thinking();
     engine_side_ = position_.side_to_move();
     think_if_on_move();
   } else if (command == "playother") {
+    leave_analysis();
     abandon_thinking();
     engine_side_ = position_.side_to_move() == WHITE ? BLACK : WHITE;
   } else if (command == "usermove" && words.size() == 2) {
@@ -94,27 +112,30 @@ bool XboardProtocol::handle(std::string_view line) {
     engine_side_.reset();
   } else if (command == "setboard" && words.size() >= 2) {
     set_board(argument);
+    if (analyzing_) analyze();
   } else if (command == "undo") {
     take_back(1);
+    if (analyzing_) analyze();
   } else if (command == "remove") {
     take_back(2);
+    if (analyzing_) analyze();
   } else if (command == "level") {
     set_level(words);
   } else if (command == "st" && words.size() == 2) {
     if (auto us = seconds_us(words[1]); us && *us > 0)
       move_time_us_ = *us;
     else
-      error("bad time", std::string(line));
+      error("bad time", shown_input(line));
   } else if (command == "sd" && words.size() == 2) {
     if (auto depth = whole_number(words[1], 1, 100))
       depth_limit_ = static_cast<int>(*depth);
     else
-      error("bad depth", std::string(line));
+      error("bad depth", shown_input(line));
   } else if ((command == "time" || command == "otim") && words.size() == 2) {
     const auto centiseconds =
         whole_number(words[1], -(std::int64_t{1} << 40), std::int64_t{1} << 40);
     if (!centiseconds) {
-      error("bad time", std::string(line));
+      error("bad time", shown_input(line));
     } else if (command == "time") {
       my_time_us_ = std::max<std::int64_t>(*centiseconds, 0) * US_PER_CENTISECOND;
       clock_told_ = true;
@@ -124,11 +145,13 @@ bool XboardProtocol::handle(std::string_view line) {
   } else if (command == "nopost") {
     post_ = false;
   } else if (command == "option" && words.size() >= 2) {
+    stop_analysis();
     set_option(argument);
+    if (analyzing_) analyze();
   } else if (looks_like_move(command) && words.size() == 1) {
     user_move(command);
   } else {
-    error("unknown command", std::string(line));
+    error("unknown command", shown_input(join_words(words, 0, words.size())));
   }
   return true;
 }
@@ -138,7 +161,7 @@ void XboardProtocol::features() {
   out.line("feature done=0");
   out.line(
       "feature myname=\"KORVALD Chess\" ping=1 setboard=1 usermove=1 time=1 draw=0 sigint=0 "
-      "sigterm=0 reuse=1 analyze=0 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
+      "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
       "variants=\"normal\"");
   for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
     const int value = option_value(session_, option);
@@ -164,16 +187,20 @@ void XboardProtocol::new_game() {
 
 void XboardProtocol::user_move(const std::string& text) {
   if (thinking_) {
-    error("not the opponent's turn", "usermove " + text);
+    error("not the opponent's turn", "usermove " + shown_input(text));
     return;
   }
   const std::optional<ChessMove> move = position_.find_move(text);
   if (!move) {
-    session_.out().line("Illegal move: " + text);
+    session_.out().line("Illegal move: " + shown_input(text));
     return;
   }
   history_.push_back(position_);
   position_.play(*move);
+  if (analyzing_) {
+    analyze();
+    return;
+  }
   if (announce_game_end()) return;
   think_if_on_move();
 }
@@ -224,11 +251,11 @@ void XboardProtocol::set_option(const std::string& assignment) {
   const std::string name = assignment.substr(0, equals);
   const std::string value = equals == std::string::npos ? "" : assignment.substr(equals + 1);
   if (thinking_) {
-    error("thinking", "option " + assignment);
+    held_options_.push_back(assignment);  // for the next search: set once the move is sent
     return;
   }
   if (auto problem = korvald::set_option(session_, name, value))
-    error(*problem, "option " + assignment);
+    error(*problem, "option " + shown_input(assignment));
 }
 
 void XboardProtocol::think_if_on_move() {
@@ -251,9 +278,7 @@ void XboardProtocol::think_if_on_move() {
   const Side side = position_.side_to_move();
   session_.start(
       position_, limits, false,
-      [this, side, post = post_](const LevelReport& r) {
-        if (post) report(r, side);
-      },
+      [this, side, post = post_](const LevelReport& r) { report(r, side, post); },
       [this, search](const ThinkingResult& result) { finish(result, search); });
 }
 
@@ -262,16 +287,86 @@ void XboardProtocol::abandon_thinking() {
   thinking_ = false;
   ++search_;  // its answer, when it comes, is dropped
   session_.stop();
-  for (const std::string& pong : pongs_) session_.out().line(pong);
-  pongs_.clear();
+  answer_held();
 }
 
-// Runs on the thinking thread: it touches nothing but the output.
-void XboardProtocol::report(const LevelReport& r, Side side) {
-  const int score = centipawns(side == WHITE ? r.score : -r.score);
+// What waited for the move being thought about: the pings' answers, then the options.
+void XboardProtocol::answer_held() {
+  for (const std::string& pong : pongs_) session_.out().line(pong);
+  pongs_.clear();
+  std::vector<std::string> options;
+  options.swap(held_options_);
+  for (const std::string& option : options) set_option(option);
+}
+
+// Runs on the thinking thread: it touches nothing but the output and the progress.
+void XboardProtocol::report(const LevelReport& r, Side side, bool post) {
+  {
+    const std::lock_guard lock(progress_mutex_);
+    progress_ = r;
+  }
+  if (!post || r.kind == LevelReport::Kind::searching) return;
+  // A mate in N shows as 100000 + N, a mate against the engine as -100000 - N.
+  const int score = r.mate > 0   ? MATE_SHOWN + r.mate
+                    : r.mate < 0 ? -MATE_SHOWN + r.mate
+                                 : centipawns(side == WHITE ? r.score : -r.score);
   session_.out().line(std::to_string(r.half_moves) + " " + std::to_string(score) + " " +
                       std::to_string(r.elapsed_us / US_PER_CENTISECOND) + " " +
                       std::to_string(r.nodes) + " " + coordinate_text(r.best));
+}
+
+void XboardProtocol::analyze() {
+  stop_analysis();
+  {
+    const std::lock_guard lock(progress_mutex_);
+    progress_ = LevelReport{};
+  }
+  analysis_start_us_ = monotonic_us();
+  if (position_.status() != PositionStatus::playing) return;  // nothing left to look at
+  const int search = ++search_;
+  analysis_running_ = true;
+  const Side side = position_.side_to_move();
+  // Every position is searched, the start as well: no fixed first move, no book.
+  ChessPosition looked_at = position_;
+  looked_at.state().position_set_up = 1;
+  looked_at.state().book_active = 0;
+  // Looks as deep as the strength goes, then waits for the position to change or "exit".
+  session_.start(
+      looked_at, ThinkingLimits{}, true,
+      // Each level is shown; the move the game would play is not, since none is played.
+      [this, side](const LevelReport& r) { report(r, side, r.kind != LevelReport::Kind::played); },
+      [this, search](const ThinkingResult&) {
+        if (search == search_) analysis_running_ = false;
+      });
+}
+
+void XboardProtocol::stop_analysis() {
+  if (!analysis_running_) return;
+  analysis_running_ = false;
+  ++search_;  // its end, when it comes, is dropped
+  session_.stop();
+}
+
+void XboardProtocol::leave_analysis() {
+  stop_analysis();
+  analyzing_ = false;
+}
+
+// "stat01: time nodes ply moves-left moves-in-all": how far the analysis has got. Within a level
+// the search does not tell which root move it is on, so a level in hand has all of them left.
+void XboardProtocol::status() {
+  LevelReport r;
+  {
+    const std::lock_guard lock(progress_mutex_);
+    r = progress_;
+  }
+  const int moves = static_cast<int>(position_.legal_moves().size());
+  const std::int64_t elapsed_us =
+      analysis_running_ ? monotonic_us() - analysis_start_us_ : r.elapsed_us;
+  const int left = r.kind == LevelReport::Kind::searching ? moves : 0;
+  session_.out().line("stat01: " + std::to_string(elapsed_us / US_PER_CENTISECOND) + " " +
+                      std::to_string(r.nodes) + " " + std::to_string(r.half_moves) + " " +
+                      std::to_string(left) + " " + std::to_string(moves));
 }
 
 void XboardProtocol::finish(const ThinkingResult& result, int search) {
@@ -283,8 +378,7 @@ void XboardProtocol::finish(const ThinkingResult& result, int search) {
     position_.play(*result.move);
     session_.out().line("move " + coordinate_text(*result.move));
   }
-  for (const std::string& pong : pongs_) session_.out().line(pong);
-  pongs_.clear();
+  answer_held();
   announce_game_end();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The xboard protocol, version 2: the driving program sends the moves one by one and says when
-// the engine is to move; the engine keeps the game, its clock and the side it plays.
+// the engine is to move; the engine keeps the game, its clock and the side it plays. In analysis
+// mode it plays no move and searches each position it is shown until the position changes.
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +20,8 @@ class XboardProtocol {
 
   // One command line; false once the engine is to end.
   bool handle(std::string_view line);
-  // The input has ended: a move being thought about is still sent.
-  void end_of_input() {}
+  // The input has ended: a move being thought about is still sent; an analysis ends.
+  void end_of_input() { stop_analysis(); }
 
  private:
   void features();
@@ -33,7 +35,13 @@ class XboardProtocol {
   void think_if_on_move();
   // Drops the move being thought about: the game has changed under it.
   void abandon_thinking();
-  void report(const LevelReport& report, Side side);
+  void answer_held();
+  void report(const LevelReport& report, Side side, bool post);
+  // Analysis: the position in hand searched until it changes, with every level shown.
+  void analyze();
+  void stop_analysis();
+  void leave_analysis();
+  void status();
   void finish(const ThinkingResult& result, int search);
   // The result line once the side to move has no legal move; true when the game is over.
   bool announce_game_end();
@@ -50,9 +58,15 @@ class XboardProtocol {
   std::int64_t base_us_ = 0, increment_us_ = 0, move_time_us_ = 0, my_time_us_ = 0;
   bool clock_told_ = false;
   int depth_limit_ = 0;
-  int search_ = 0;                  // the number of the thinking whose move is wanted
-  bool thinking_ = false;           // that thinking has not yet answered
-  std::vector<std::string> pongs_;  // held until the move being thought about is sent
+  int search_ = 0;                         // the number of the thinking whose move is wanted
+  bool thinking_ = false;                  // that thinking has not yet answered
+  std::vector<std::string> pongs_;         // held until the move being thought about is sent
+  std::vector<std::string> held_options_;  // the same
+  bool analyzing_ = false;                 // in analysis mode, between "analyze" and "exit"
+  bool analysis_running_ = false;          // an analysis search is in hand
+  std::int64_t analysis_start_us_ = 0;
+  std::mutex progress_mutex_;
+  LevelReport progress_;  // the thinking's last report, for "."
 };
 
 }  // namespace korvald

@@ -6,6 +6,7 @@
 #include "platform/number_format.h"
 #include "rules/level.h"
 #include "rules/position.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 
@@ -59,8 +60,8 @@ constexpr Label BOARD_LABELS[] = {
 void new_game_board(Game& g) {
   Screen& screen = g.screen();
   screen.clear();
-  screen.print_at(2, 36, "LEVEL");
-  screen.print_at(3, 37, number_text(level_of(g).digit()));
+  screen.print_at(LEVEL_LABEL_CELL, "LEVEL");
+  screen.print_at(LEVEL_DIGIT_CELL, number_text(level_of(g).digit()));
   set_start_position(g);
   draw_board(g);
 }
@@ -75,8 +76,8 @@ void draw_board(Game& g) {
   for (const Label& label : BOARD_LABELS)
     screen.print_at(label.row, label.column,
                     white_below ? label.white_at_bottom : label.black_at_bottom);
-  screen.print_at(22, 3, "-WHITE-");
-  screen.print_at(22, 31, "-BLACK-");
+  screen.print_at(WHITE_LABEL_CELL, "-WHITE-");
+  screen.print_at(BLACK_LABEL_CELL, "-BLACK-");
   // Deliberately no "LEVEL" here: after a position set-up that area stays empty until the level
   // is changed.
 }

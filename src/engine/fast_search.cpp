@@ -39,7 +39,7 @@ class RootSearch {
   int score(int entry, int remaining, int low, int high) {
     CompactBoard next = board_;
     make_move(next, moves_[entry]);
-    searcher_.tick();
+    searcher_.tick_before_root_move();
     if (side_ == WHITE) return searcher_.value(next, WHITE, remaining, low, high, 1);
     return -searcher_.value(next, BLACK, remaining, -high, -low, 1);
   }

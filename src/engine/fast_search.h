@@ -24,7 +24,7 @@ struct RootScore {
 struct FastRootLists {
   std::vector<RootScore> root;      // every root entry, as the scored root list holds them
   std::vector<RootScore> narrowed;  // the list the choice is made from, re-scored if re-searched
-  std::uint64_t nodes = 0;          // positions whose replies the search went through
+  std::uint64_t nodes = 0;          // every position the search went through, scored ones too
 };
 
 // Scores the moves of `side` on layer 1 at level_depth (and re-searches one deeper where the

@@ -74,7 +74,7 @@ NodeSearch::NodeSearch(Game& g, ThinkingKeyboard& keyboard)
       scoring_key_(scoring_key(g.move_number)) {}
 
 void NodeSearch::tick() {
-  if (++nodes_ % BUSY_INTERVAL_NODES == 0) g_.platform.busy();
+  if (++nodes_ % BUSY_INTERVAL_NODES == 0) g_.platform.busy(nodes());
   if (nodes_ % POLL_INTERVAL_NODES != 0) return;
   keyboard_.poll();
   update_clock(g_);
@@ -110,7 +110,10 @@ void NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, Compa
 
 int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alpha, int beta,
                       int height) {
-  if (remaining == 0) return static_score_of(b, mover);
+  if (remaining == 0) {
+    ++positions_scored_;
+    return static_score_of(b, mover);
+  }
   tick();
   const Side side = other(mover);
   const std::uint64_t position = position_key(b, side) ^ scoring_key_;

@@ -26,7 +26,15 @@ class NodeSearch {
   // One more position: the platform hears of it now and then, the keyboard and the clock are
   // looked at less often.
   void tick();
-  std::uint32_t nodes() const { return nodes_; }
+  // The root's own look at the keyboard before a root move is searched: the move's position is
+  // counted where it is searched.
+  void tick_before_root_move() {
+    ++root_move_ticks_;
+    tick();
+  }
+  // Every position searched: those whose replies were gone through and those scored at the
+  // depth limit. A table answer saves the positions below it, and counts as one.
+  std::uint64_t nodes() const { return nodes_ - root_move_ticks_ + positions_scored_; }
 
  private:
   static constexpr int MAX_HEIGHT = 16;
@@ -41,7 +49,8 @@ class NodeSearch {
   int move_number_;
   std::uint64_t scoring_key_;
   CompactMove killers_[MAX_HEIGHT][2]{};
-  std::uint32_t nodes_ = 0;
+  std::uint64_t nodes_ = 0;  // paces the keyboard's polls: only positions whose replies are listed
+  std::uint64_t root_move_ticks_ = 0, positions_scored_ = 0;
 };
 
 }  // namespace korvald

@@ -75,9 +75,9 @@ bool leave_book(State& s) {
 }  // namespace
 
 void load_opening_book(Game& g) {
-  const std::optional<std::string> text = g.platform.files().read_data(g.data_file_name);
-  if (!text) throw DataFileError{"File not found"};
-  DataReader reader(*text);
+  WholeFile file = g.platform.files().load_data(g.data_file_name);
+  if (!file.text) throw DataFileError{data_file_problem(file.failure)};
+  DataReader reader(std::move(*file.text));
   Table<i16, BOOK_CAPACITY> values, links;
   for (int i = 1; i <= BOOK_CAPACITY; ++i) {
     values[i] = next_book_number(reader);

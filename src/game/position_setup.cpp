@@ -7,6 +7,7 @@
 #include "game/title_menu.h"
 #include "rules/attacks.h"
 #include "rules/position.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 namespace {
@@ -39,7 +40,7 @@ int await_key(Game& g) {
 int await_colour_or_space(Game& g) {
   for (;;) {
     int key = await_key(g);
-    g.screen().locate(16, 15);
+    g.screen().locate(SQUARE_ANSWER_CELL);
     if (key == 'w') key = 'W';
     if (key == 'b') key = 'B';
     if (key == 'W' || key == 'B' || key == ' ') return key;
@@ -58,10 +59,10 @@ const PieceAnswer& await_piece(Game& g) {
 void ask_square(Game& g, int file, int rank) {
   const std::string question = std::string("What's in square ") + static_cast<char>(64 + file) +
                                "," + static_cast<char>(48 + rank) + "?";
-  g.screen().print_at(20, 3, question);
+  g.screen().print_at(SQUARE_QUESTION_CELL, question);
   const int colour_key = await_colour_or_space(g);
-  g.screen().print_at(16, 15, std::string(12, ' '));
-  g.screen().locate(16, 15);
+  g.screen().print_at(SQUARE_ANSWER_CELL, std::string(12, ' '));
+  g.screen().locate(SQUARE_ANSWER_CELL);
   i16& square = g.board[1][rank][file];
   if (colour_key == ' ') {
     g.screen().print("OPEN SQUARE");
@@ -97,8 +98,8 @@ void begin_set_up(Game& g) {
 // The last questions: the computer's side, which moves first, and the level; then the board.
 Side finish_set_up(Game& g) {
   g.screen().clear();
-  g.screen().print_at(4, 5, "Do you wish the computer to play");
-  g.screen().locate(6, 5);
+  g.screen().print_at(COMPUTER_SIDE_QUESTION_CELL, "Do you wish the computer to play");
+  g.screen().locate(COMPUTER_SIDE_CHOICES_CELL);
   g.screen().print("white (W) or black (B)?  ");
   for (;;) {
     const int key = await_key(g);
@@ -117,7 +118,7 @@ Side finish_set_up(Game& g) {
   g.screen().line_end();
   (g.side_to_move == WHITE ? g.white_is_computer : g.black_is_computer) = 1;
 
-  g.screen().print_at(10, 5, "LEVEL? (0-9)");
+  g.screen().print_at(LEVEL_QUESTION_CELL, "LEVEL? (0-9)");
   choose_level(g);
   g.screen().clear();
   draw_board(g);

@@ -3,13 +3,14 @@
 #include <array>
 #include <vector>
 
+#include "game/game_record.h"
 #include "game/record_check.h"
-#include "game/turn_loop.h"
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "rules/clocks.h"
 #include "rules/level.h"
 #include "rules/move_code.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 namespace {
@@ -44,12 +45,7 @@ std::string saved_game_text(const State& s) {
 
 namespace {
 
-// Below the board, where nothing else is ever printed.
-constexpr int SAVE_NOTE_ROW = 24, SAVE_NOTE_COLUMN = 2;
-
-void show_save_note(Game& g, const char* note) {
-  g.screen().print_at(SAVE_NOTE_ROW, SAVE_NOTE_COLUMN, note);
-}
+void show_save_note(Game& g, const char* note) { g.screen().print_at(SAVE_NOTE_CELL, note); }
 
 }  // namespace
 
@@ -69,8 +65,8 @@ void save_game(Game& g) {
 void erase_save_note(Game& g) {
   Screen& screen = g.screen();
   for (int column = 1; column <= Screen::COLUMNS; ++column) {
-    if (screen.text_at(SAVE_NOTE_ROW, column) != ' ') {
-      screen.print_at(SAVE_NOTE_ROW, 1, std::string(Screen::COLUMNS, ' '));
+    if (screen.text_at(SAVE_NOTE_CELL.row, column) != ' ') {
+      screen.print_at(SAVE_NOTE_CELL.row, 1, std::string(Screen::COLUMNS, ' '));
       return;
     }
   }
@@ -83,7 +79,7 @@ bool within(int value, int low, int high) { return value >= low && value <= high
 void show_menu_note(Game& g, const char* note) {
   std::string text = note;
   text.resize(38, ' ');
-  g.screen().print_at(22, 2, text);
+  g.screen().print_at(MENU_NOTE_CELL, text);
 }
 
 }  // namespace
@@ -148,12 +144,15 @@ bool record_replays_legally(const SavedGame& saved) {
 }
 
 bool load_game(Game& g) {
-  const auto text = g.platform.files().read_saved(SAVED_GAME_FILE);
-  if (!text) {
+  const WholeFile file = g.platform.files().load_saved(SAVED_GAME_FILE);
+  // Something other than a file under the name counts as no saved game; a file that cannot be
+  // read whole is a saved game that cannot be used.
+  if (file.failure == ReadFailure::missing || file.failure == ReadFailure::dangling_link ||
+      file.failure == ReadFailure::not_a_file) {
     show_menu_note(g, "There is no saved game yet.");
     return false;
   }
-  const auto saved = parse_saved_game(*text);
+  const auto saved = file.text ? parse_saved_game(*file.text) : std::nullopt;
   if (!saved || !record_replays_legally(*saved)) {
     show_menu_note(g, "The saved game cannot be used.");
     return false;

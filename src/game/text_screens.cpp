@@ -5,9 +5,9 @@
 namespace korvald {
 
 TextScreen read_text_screen(const Files& files, std::string_view name) {
-  std::optional<std::string> text = files.read_data(name);
-  if (!text) throw DataFileError{"File not found"};
-  DataReader reader(std::move(*text));
+  WholeFile file = files.load_data(name);
+  if (!file.text) throw DataFileError{data_file_problem(file.failure)};
+  DataReader reader(std::move(*file.text));
   TextScreen rows;
   for (std::string& row : rows) {
     std::optional<std::string> item = reader.next_item();

@@ -1,7 +1,6 @@
 #include "game/title_menu.h"
 
 #include "engine/opening_book.h"
-#include "game/position_setup.h"
 #include "game/saved_game.h"
 #include "game/text_screens.h"
 #include "rules/level.h"
@@ -9,22 +8,23 @@
 namespace korvald {
 namespace {
 
-struct CreditLine {
-  int row, column;
+struct TitleLine {
+  TextCell cell;
   const char* text;
 };
 
-constexpr const char* TITLE = "** CHESS KORVALD **";
 // The old machine took about this long to read its opening book from disk, which is what kept
 // the title on the screen; reading it now takes no time at all.
 constexpr std::int64_t TITLE_SHOWN_US = 2'000'000;
-constexpr CreditLine CREDITS[] = {
-    {5, 6, "A chess game in four colours"},
-    {16, 3, "Play the computer at ten levels,"},
-    {18, 3, "let it play itself, or play a friend."},
-    {19, 3, "Set up any position; save and resume."},
-    {22, 9, "Made by the KORVALD team"},
-    {23, 11, "Loading, please wait"},
+// The title, then the credits.
+constexpr TitleLine TITLE_LINES[] = {
+    {{3, 10}, "** CHESS KORVALD **"},
+    {{5, 6}, "A chess game in four colours"},
+    {{16, 3}, "Play the computer at ten levels,"},
+    {{18, 3}, "let it play itself, or play a friend."},
+    {{19, 3}, "Set up any position; save and resume."},
+    {{22, 9}, "Made by the KORVALD team"},
+    {{23, 11}, "Loading, please wait"},
 };
 
 // Waits for a key, drawing a random number after every poll: the person's timing thus varies
@@ -53,8 +53,7 @@ void ask_monitor(Game& g) {
 }  // namespace
 
 MenuChoice title_and_menu(Game& g) {
-  g.screen().print_at(3, 10, TITLE);
-  for (const auto& credit : CREDITS) g.screen().print_at(credit.row, credit.column, credit.text);
+  for (const TitleLine& line : TITLE_LINES) g.screen().print_at(line.cell, line.text);
   load_opening_book(g);
   g.platform.pause_us(TITLE_SHOWN_US);
 

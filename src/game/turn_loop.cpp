@@ -9,6 +9,7 @@
 #include "rules/attacks.h"
 #include "rules/clocks.h"
 #include "rules/position.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 namespace {
@@ -111,9 +112,9 @@ void white_turn(Game& g) {
   start_white_clock(g);
   g.side_to_move = WHITE;
   ++g.move_number;
-  g.screen().print_at(17, 34, "Move #");
-  g.screen().print_at(18, 35, number_text(g.move_number));
-  g.screen().print_at(23, 15, "WHITE'S MOVE");
+  g.screen().print_at(MOVE_NUMBER_LABEL_CELL, "Move #");
+  g.screen().print_at(MOVE_NUMBER_CELL, number_text(g.move_number));
+  g.screen().print_at(TURN_LABEL_CELL, "WHITE'S MOVE");
   do {
     if (g.white_is_computer == 1)
       choose_white_move(g);
@@ -127,7 +128,7 @@ void white_turn(Game& g) {
 void black_turn(Game& g) {
   start_black_clock(g);
   g.side_to_move = BLACK;
-  g.screen().print_at(23, 15, "BLACK'S MOVE");
+  g.screen().print_at(TURN_LABEL_CELL, "BLACK'S MOVE");
   do {
     if (g.black_is_computer == 1)
       choose_black_move(g);
@@ -147,30 +148,11 @@ void run_turn_loop(Game& g, Side first) {
 }
 
 bool game_over(Game& g) {
-  g.screen().print_at(22, 2, ">GAME OVER<   Like another? (Y or N)");
+  g.screen().print_at(GAME_OVER_PROMPT_CELL, ">GAME OVER<   Like another? (Y or N)");
   int key;
   do key = g.platform.poll_key_waiting();
   while (key == NO_KEY);
   return key == 'Y' || key == 'y' || key == '1';
-}
-
-void replay_record(Game& g) {
-  const int n = g.move_number;
-  g.book_active = 0;
-  new_game_board(g);
-  g.move_number = static_cast<i16>(n - 1);
-  g.screen().print_at(18, 35, number_text(g.move_number));
-  g.ply = 1;
-  for (int m = 1; m <= n - 2; ++m) {
-    for (int side = WHITE; side <= BLACK; ++side) {
-      decode_move_code(g, g.move_history[side][m]);
-      make_move(g, ON_SCREEN);
-    }
-  }
-  if (g.side_to_move != WHITE && n >= 2) {
-    decode_move_code(g, g.move_history[WHITE][n - 1]);
-    make_move(g, ON_SCREEN);
-  }
 }
 
 }  // namespace korvald

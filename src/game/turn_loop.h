@@ -1,17 +1,11 @@
 #pragma once
-// Program start, the endless alternation of White's and Black's turns, the game-over prompt and
-// the replay of the game record.
+// Program start, the endless alternation of White's and Black's turns and the game-over prompt.
 
-#include "display/board_drawing.h"
+#include "game/game_record.h"
 #include "game/saved_game.h"
 #include "moves/move_entry.h"
-#include "moves/promotion_question.h"
-#include "rules/move_making.h"
 
 namespace korvald {
-
-// A move made on layer 1 repaints its squares and asks a person's promotion.
-inline constexpr BoardView ON_SCREEN{draw_square, ask_promotion_piece};
 
 // Runs the program until the game-over prompt ends it (or the window is closed). A given position
 // (layer 1, as a FEN reads it) skips the title and the squares of the set-up for the first game.
@@ -26,8 +20,6 @@ bool trial_leaves_king_attacked(Game& g, Side mover);
 [[noreturn]] void run_turn_loop(Game& g, Side first);
 // Shows the end prompt and waits for the answer: true for another game ("Y", "y" or "1").
 bool game_over(Game& g);
-// Rebuilds the game position one full move back from the record.
-void replay_record(Game& g);
 
 // What move entry's command keys do in a game.
 inline constexpr EntryCommands TURN_COMMANDS{replay_record, save_game, erase_save_note};

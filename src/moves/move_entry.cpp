@@ -6,6 +6,7 @@
 #include "rules/generation.h"
 #include "rules/level.h"
 #include "rules/position.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 namespace {
@@ -42,7 +43,7 @@ void change_level(Game& g, int key) {
   const int digit = level_of(g).digit() + (key == '-' ? -1 : 1);
   if (digit < 0 || digit > Level::HIGHEST_DIGIT) return;
   set_level(g, Level::of_digit(digit));
-  g.screen().print_at(3, 37, number_text(digit));
+  g.screen().print_at(LEVEL_DIGIT_CELL, number_text(digit));
   sweep(g, key == '-' ? FALLING_SWEEP_HZ : RISING_SWEEP_HZ);
 }
 
@@ -54,7 +55,7 @@ void prepare_entry(Game& g) {
   g.list_only = 0;
   g.ply = 1;
   count_king_attackers(g, g.side_to_move);
-  g.screen().print_at(22, 18, g.attacker_count != 0 ? "CHECK" : "     ");
+  g.screen().print_at(CHECK_CELL, g.attacker_count != 0 ? "CHECK" : "     ");
 }
 
 // A game begun from a set-up cannot be rebuilt from the record, so it is neither taken back
@@ -84,7 +85,7 @@ FirstKey await_from_file(Game& g, const EntryCommands& commands) {
     const int v = letter_value(key);
     if (v < 1 || v > 8) continue;
     g.from_file[1] = static_cast<i16>(v);
-    g.screen().print_at(22, 18, std::string(1, static_cast<char>(v + 64)));
+    g.screen().print_at(TYPED_FROM_FILE_CELL, std::string(1, static_cast<char>(v + 64)));
     return FirstKey::FILE_LETTER;
   }
 }
@@ -108,11 +109,12 @@ void enter_move(Game& g, const EntryCommands& commands) {
   while (await_from_file(g, commands) == FirstKey::TAKEN_BACK);
 
   g.from_rank[1] = static_cast<i16>(await_value(g, false));
-  g.screen().print_at(22, 19, std::string(1, static_cast<char>('0' + g.from_rank[1])) + "-");
+  g.screen().print_at(TYPED_FROM_RANK_CELL,
+                      std::string(1, static_cast<char>('0' + g.from_rank[1])) + "-");
   g.to_file[1] = static_cast<i16>(await_value(g, true));
-  g.screen().print_at(22, 21, std::string(1, static_cast<char>(g.to_file[1] + 64)));
+  g.screen().print_at(TYPED_TO_FILE_CELL, std::string(1, static_cast<char>(g.to_file[1] + 64)));
   g.to_rank[1] = static_cast<i16>(await_value(g, false));
-  g.screen().print_at(22, 22, std::string(1, static_cast<char>('0' + g.to_rank[1])));
+  g.screen().print_at(TYPED_TO_RANK_CELL, std::string(1, static_cast<char>('0' + g.to_rank[1])));
 
   g.move_code = static_cast<i16>(
       encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]));

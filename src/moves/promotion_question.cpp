@@ -1,11 +1,10 @@
 #include "moves/promotion_question.h"
 
 #include "rules/clocks.h"
+#include "rules/screen_layout.h"
 
 namespace korvald {
 namespace {
-
-constexpr int QUESTION_ROW = 22, QUESTION_COLUMN = 13;
 
 int promotion_answer(int key) {
   switch (key) {
@@ -33,15 +32,15 @@ int ask_promotion_piece(Game& g) {
   static constexpr char ERASER[] = "              ";  // as wide as the question
   static_assert(sizeof QUESTION == sizeof ERASER);
   for (;;) {
-    g.screen().print_at(QUESTION_ROW, QUESTION_COLUMN, QUESTION);
+    g.screen().print_at(PROMOTION_QUESTION_CELL, QUESTION);
     int key;
     do {
       key = g.platform.poll_key_waiting();
       update_clock(g);  // the side to move keeps its clock running while it thinks
-      g.screen().locate(QUESTION_ROW, QUESTION_COLUMN);
+      g.screen().locate(PROMOTION_QUESTION_CELL);
     } while (key == NO_KEY);
     g.key_text.assign(1, static_cast<char>(key));
-    g.screen().print_at(QUESTION_ROW, QUESTION_COLUMN, ERASER);
+    g.screen().print_at(PROMOTION_QUESTION_CELL, ERASER);
     if (const int kind = promotion_answer(key); kind != EMPTY) return kind;
   }
 }

@@ -16,6 +16,10 @@ std::string limited(std::string item) {
 
 }  // namespace
 
+std::string data_file_problem(ReadFailure failure) {
+  return failure == ReadFailure::too_large ? "File too large" : "File not found";
+}
+
 bool DataReader::at_line_end() const {
   return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
 }

@@ -7,14 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace korvald {
 
-// A shipped data file is missing ("File not found"), ends too early ("Input past end") or holds
-// something else where a number belongs ("Bad number"): an installation fault that stops the
-// program.
+// A shipped data file is missing ("File not found"), far larger than any such file ("File too
+// large"), ends too early ("Input past end") or holds something else where a number belongs ("Bad
+// number"): an installation fault that stops the program.
 struct DataFileError {
   std::string message;
 };
+
+// The message for a data file that could not be read whole.
+std::string data_file_problem(ReadFailure failure);
 
 // The longest item a data file may hold; the rest of a longer one is dropped.
 constexpr std::size_t MAX_ITEM_LENGTH = 255;

@@ -1,16 +1,79 @@
 #pragma once
-// The data files that ship beside the program, and the player's own folder for the saved game.
+// The data files that ship beside the program, the player's own folder for the saved game, and
+// the files written for the player (captures, recordings, settings).
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace korvald {
 
-// A file is read only up to this size: far above any file the game reads.
+// Files with a natural size (a screen, a book, a saved game, the settings) are read whole up to
+// this size, far above any of them; a larger one is refused, never cut.
 constexpr std::size_t MAX_READ_BYTES = std::size_t{1} << 20;
+
+// Why a file was not read.
+enum class ReadFailure { none, missing, dangling_link, not_a_file, unreadable, too_large };
+
+struct WholeFile {
+  std::optional<std::string> text;
+  ReadFailure failure = ReadFailure::none;
+  std::string reason;  // in words, when there is no text
+};
+
+// A regular file (or a link to one) read whole, up to MAX_READ_BYTES. A folder, a pipe or a
+// device under the name is not read: a pipe would block the game and a device could be endless.
+WholeFile read_whole_file(const std::filesystem::path& path);
+
+// A file of any size handed to `take` piece by piece, in order, until it returns false; pipes are
+// read too unless `regular_only`. The reason when the file could not be opened or read.
+std::optional<std::string> read_in_pieces(const std::filesystem::path& path, bool regular_only,
+                                          const std::function<bool(std::string_view)>& take);
+
+// A file written for the player (a capture, a recording): created or emptied at once, every
+// write and the close checked. A file that could not be written whole is removed, so no empty or
+// half-written file is left behind; only a regular file the writer made or emptied is removed,
+// never a device such as /dev/full.
+class OutputFile {
+ public:
+  explicit OutputFile(std::filesystem::path path);
+  // Closes the file; one that failed, or was never finished, is removed.
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // False once anything failed; later writes do nothing.
+  bool write(std::string_view bytes);
+  // Closes the file, keeping it; false, with the file removed, when any step failed.
+  bool finish();
+  // The first failure in words ("No space left on device"), empty while all went well.
+  const std::string& failure() const { return failure_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  void fail(int error);
+  void remove_partial();
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+  bool regular_ = false;
+  unsigned long long device_ = 0, inode_ = 0;
+  std::string failure_;
+};
+
+// A whole file written for the player through OutputFile: false, with one line on stderr naming
+// the file and the failure, when it could not be written.
+bool write_player_file(const std::filesystem::path& path, std::string_view contents);
+
+// Replaces the file at `path` with `contents`: a new file is written beside it and renamed over
+// it, so a crash or a full disk leaves the old file or the new one, never neither. The new file is
+// made afresh, never through a link planted under its own name, and keeps the old file's
+// permissions. The failure in words, or nothing.
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::string_view contents);
 
 class Files {
  public:
@@ -21,14 +84,17 @@ class Files {
   // (default ~/.local/share/korvald/).
   static Files locate(const char* argv0);
 
-  // The content of a shipped data file, up to MAX_READ_BYTES; nothing when it cannot be read
-  // or is not a regular file (a folder, a pipe or a device under the name).
-  std::optional<std::string> read_data(std::string_view name) const;
+  // A shipped data file, as read_whole_file reads it.
+  WholeFile load_data(std::string_view name) const;
   // The same for a file in the player's folder.
-  std::optional<std::string> read_saved(std::string_view name) const;
-  // Writes a new file beside the old one and renames it over it, so a crash or a full disk
-  // leaves the old file or the new one, never neither; the new file is made afresh, never
-  // through a link. False when it could not be written.
+  WholeFile load_saved(std::string_view name) const;
+  // Their text alone; nothing when they could not be read whole.
+  std::optional<std::string> read_data(std::string_view name) const { return load_data(name).text; }
+  std::optional<std::string> read_saved(std::string_view name) const {
+    return load_saved(name).text;
+  }
+  // Replaces a file in the player's folder (replace_file), making the folder when needed; a link
+  // under the name is replaced, never followed. False when it could not be written.
   bool write_saved(std::string_view name, std::string_view contents) const;
 
   const std::filesystem::path& data_dir() const { return data_dir_; }

@@ -36,9 +36,10 @@ class Platform {
   // briefly here instead of spinning.
   virtual int poll_key_waiting() { return poll_key(); }
 
-  // Long work (the computer's thinking) is going on, between polls many times more often. Takes
-  // no key and lets no time pass; a backend that shares its thread may look after it here.
-  virtual void busy() {}
+  // Long work (the computer's thinking) is going on, between polls many times more often, with
+  // `positions` searched so far in the piece of work in hand. Takes no key and lets no time
+  // pass; a backend that shares its thread may look after it here.
+  virtual void busy(std::uint64_t /*positions*/) {}
 
   // A square-wave tone. A tone still sounding is let finish first; the program goes on while
   // the new one plays.
@@ -57,7 +58,15 @@ class Platform {
   // The display goes back to text mode when the program ends.
   virtual void text_mode() {}
 
+  // The program ends: a file still being written for the player (a recording) is finished.
+  virtual void end_of_run() {}
+  // True once a file written for the player in this run (a screenshot, a recording, the
+  // settings) could not be written; the program's exit status says so.
+  bool lost_a_file() const { return lost_a_file_; }
+
  protected:
+  void note_lost_file() { lost_a_file_ = true; }
+
   // Microseconds on a monotonic clock: real for a window, virtual when headless.
   virtual std::int64_t now_us() = 0;
   // Microseconds until the time-of-day clock turns to its next second.
@@ -69,6 +78,7 @@ class Platform {
   std::mt19937 random_stream_;
   int clock_base_seconds_ = 0;
   std::int64_t clock_base_us_ = 0;
+  bool lost_a_file_ = false;
 };
 
 // Duration of a number of tone ticks in microseconds.

@@ -2,32 +2,55 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace korvald {
 
 namespace {
 
-// Writes the screen with every pixel repeated across and down; false when it could not.
-bool write_enlarged(const Screen& screen, const std::string& path, int across, int down) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// libpng reports through these instead of printing on stderr: the caller says what failed, in
+// one line of its own.
+struct PngWriting {
+  OutputFile file;
+  std::string problem;
+};
+
+[[noreturn]] void on_error(png_structp png, png_const_charp message) {
+  auto* writing = static_cast<PngWriting*>(png_get_error_ptr(png));
+  if (writing->problem.empty()) writing->problem = message;
+  png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+void on_write(png_structp png, png_bytep data, png_size_t length) {
+  auto* writing = static_cast<PngWriting*>(png_get_io_ptr(png));
+  if (!writing->file.write({reinterpret_cast<const char*>(data), length}))
+    png_error(png, writing->file.failure().c_str());
+}
+
+void on_flush(png_structp) {}
+
+// Writes the screen with every pixel repeated across and down.
+std::optional<std::string> write_enlarged(const Screen& screen, const std::filesystem::path& path,
+                                          int across, int down) {
+  PngWriting writing{OutputFile(path), {}};
+  if (!writing.file.failure().empty()) return writing.file.failure();
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writing, on_error, on_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
+    return "out of memory";
   }
   const int width = Screen::WIDTH * across;
   std::vector<png_byte> row(static_cast<std::size_t>(width));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return false;
+    return writing.problem;  // the file is removed when `writing` goes
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &writing, on_write, on_flush);
   png_set_IHDR(png, info, width, Screen::HEIGHT * down, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[4];
@@ -40,16 +63,18 @@ bool write_enlarged(const Screen& screen, const std::string& path, int across, i
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
+  if (!writing.file.finish()) return writing.file.failure();
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool write_png(const Screen& screen, const std::string& path) {
+std::optional<std::string> write_png(const Screen& screen, const std::filesystem::path& path) {
   return write_enlarged(screen, path, 1, 1);
 }
 
-bool write_picture_png(const Screen& screen, const std::string& path) {
+std::optional<std::string> write_picture_png(const Screen& screen,
+                                             const std::filesystem::path& path) {
   return write_enlarged(screen, path, PICTURE_PIXEL_WIDTH, PICTURE_PIXEL_HEIGHT);
 }
 

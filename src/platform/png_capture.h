@@ -1,6 +1,8 @@
 #pragma once
 // Screenshots of the screen as 320x200 PNG files in the four colours.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/palette.h"
@@ -8,13 +10,14 @@
 
 namespace korvald {
 
-// False when the file could not be written.
-bool write_png(const Screen& screen, const std::string& path);
+// Nothing when the file was written; else why not, in words, with the partial file removed.
+std::optional<std::string> write_png(const Screen& screen, const std::filesystem::path& path);
 
 // The screen as a player sees it, a 4:3 picture: every screen pixel as a block of
 // PICTURE_PIXEL_WIDTH by PICTURE_PIXEL_HEIGHT, still in the four colours.
 constexpr int PICTURE_PIXEL_WIDTH = 5;
 constexpr int PICTURE_PIXEL_HEIGHT = 6;
-bool write_picture_png(const Screen& screen, const std::string& path);
+std::optional<std::string> write_picture_png(const Screen& screen,
+                                             const std::filesystem::path& path);
 
 }  // namespace korvald

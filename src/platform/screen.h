@@ -8,6 +8,12 @@
 
 namespace korvald {
 
+// A cell of the text grid, rows and columns counted from 1.
+struct TextCell {
+  int row;
+  int column;
+};
+
 class Screen {
  public:
   static constexpr int WIDTH = 320;
@@ -28,6 +34,7 @@ class Screen {
 
   // Text cursor, rows and columns counted from 1.
   void locate(int row, int column);
+  void locate(TextCell cell) { locate(cell.row, cell.column); }
   // Prints at the cursor in colour 3, each character replacing its whole cell; no line end.
   void print(std::string_view text);
   // Cursor to column 1 of the next row.
@@ -38,6 +45,7 @@ class Screen {
     print(text);
     line_end();
   }
+  void print_at(TextCell cell, std::string_view text) { print_at(cell.row, cell.column, text); }
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
 

@@ -58,7 +58,7 @@ fs::path screenshot_folder(const Files& files) {
   return files.save_dir();
 }
 
-std::optional<fs::path> save_screenshot(const Screen& screen, const Files& files) {
+SavedScreenshot save_screenshot(const Screen& screen, const Files& files) {
   const fs::path folder = screenshot_folder(files);
   std::error_code error;
   fs::create_directories(folder, error);
@@ -66,8 +66,8 @@ std::optional<fs::path> save_screenshot(const Screen& screen, const Files& files
   fs::path path = folder / (stem + ".png");
   for (int n = 2; fs::exists(path, error) && n < 100; ++n)
     path = folder / (stem + "-" + std::to_string(n) + ".png");
-  if (!write_picture_png(screen, path.string())) return std::nullopt;
-  return path;
+  const auto failure = write_picture_png(screen, path);
+  return {path, failure.value_or("")};
 }
 
 }  // namespace korvald

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -14,7 +15,12 @@ namespace korvald {
 // ~/.config/user-dirs.dirs) when it exists, else the folder of the saved game.
 std::filesystem::path screenshot_folder(const Files& files);
 
-// Saves the screen; the file written, or nothing when it could not be.
-std::optional<std::filesystem::path> save_screenshot(const Screen& screen, const Files& files);
+struct SavedScreenshot {
+  std::filesystem::path path;  // the file written, or the one that could not be
+  std::string failure;         // empty when it was written
+};
+
+// Saves the screen under a new name; a file that could not be written whole is not left behind.
+SavedScreenshot save_screenshot(const Screen& screen, const Files& files);
 
 }  // namespace korvald

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "rules/screen_layout.h"
+
 namespace korvald {
 namespace {
 
@@ -68,7 +70,7 @@ void update_clock(Game& g) {
 void update_white_clock(Game& g) { update_side_clock(g, g.white_clock, show_white_clock); }
 void update_black_clock(Game& g) { update_side_clock(g, g.black_clock, show_black_clock); }
 
-void show_white_clock(Game& g) { g.screen().print_at(23, 3, g.white_clock); }
-void show_black_clock(Game& g) { g.screen().print_at(23, 31, g.black_clock); }
+void show_white_clock(Game& g) { g.screen().print_at(WHITE_CLOCK_CELL, g.white_clock); }
+void show_black_clock(Game& g) { g.screen().print_at(BLACK_CLOCK_CELL, g.black_clock); }
 
 }  // namespace korvald

@@ -23,23 +23,31 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'korvald-figures-'));
 const {server, origin} = await startStaticServer(PAGE_DIR);
 try {
-  const weights = [], firstFrames = [];
-  for (let i = 0; i < LOADS; ++i) {
-    const {context, page, requests} = await openBrowser(scratch);
-    await page.goto(`${origin}/`);
-    await page.waitForFunction(() => window.korvald?.frames > 0, null, {polling: 10});
-    firstFrames.push(await page.evaluate(() => window.korvald.firstFrameMs));
+  const transferred = async (requests) => {
     let bytes = 0;
     for (const request of requests) {
       const sizes = await request.sizes();
       bytes += sizes.responseHeadersSize + sizes.responseBodySize + sizes.requestHeadersSize;
     }
-    weights.push(bytes);
+    return bytes;
+  };
+  const weights = [], keptWeights = [], firstFrames = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const {context, page, requests} = await openBrowser(scratch);
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => window.korvald?.frames > 0, null, {polling: 10});
+    firstFrames.push(await page.evaluate(() => window.korvald.firstFrameMs));
+    weights.push(await transferred([...requests]));
+    // Then the service worker keeps the page's files for play offline.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    keptWeights.push(await transferred(requests));
     await context.close();
   }
-  console.log(`page weight: ${median(weights)} bytes transferred (${
-      fs.readdirSync(PAGE_DIR).filter((name) => /\.(html|js|wasm)$/.test(name))
-          .map((name) => `${name} ${fs.statSync(path.join(PAGE_DIR, name)).size}`).join(', ')})`);
+  const files = fs.readdirSync(PAGE_DIR, {recursive: true})
+                    .filter((name) => /\.(html|js|wasm|webmanifest|png)$/.test(name));
+  console.log(`page weight: ${median(weights)} bytes transferred to the first frame, ${
+      median(keptWeights)} once kept for play offline (${
+      files.map((name) => `${name} ${fs.statSync(path.join(PAGE_DIR, name)).size}`).join(', ')})`);
   console.log(`navigation to first frame: median ${Math.round(median(firstFrames))} ms of ${LOADS} (${
       firstFrames.map(Math.round).join(', ')})`);
 

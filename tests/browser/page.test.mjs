@@ -3,7 +3,8 @@
 //
 // Environment: KORVALD_PAGE_DIR (the built page, make web), KORVALD_GAME (the native game, for
 // the headless pictures), KORVALD_BROWSER (default /usr/bin/chromium), KORVALD_SCREENSHOT (where
-// to keep a picture of the page after ten moves; optional).
+// to keep a picture of the page after ten moves; optional), KORVALD_PHONE_SCREENSHOTS (a folder
+// for the pictures of the page on a phone, upright and on its side; optional).
 
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
@@ -34,13 +35,19 @@ after(() => {
   if (scratch) fs.rmSync(scratch, {recursive: true, force: true});
 });
 
-const openBrowser = () => openBrowserIn(scratch);
+const openBrowser = (options) => openBrowserIn(scratch, options);
 
 // Waits until the screen's text grid passes the check; gives the grid.
 async function waitForText(page, check, timeout = 60000) {
   const started = Date.now();
   for (;;) {
-    const text = await page.evaluate(() => window.korvald?.text ?? '');
+    let text = '';
+    try {
+      text = await page.evaluate(() => window.korvald?.text ?? '');
+    } catch (error) {
+      // A reload the page started itself (Play again) replaces the page under the poll.
+      if (!/context was destroyed|navigat/i.test(String(error))) throw error;
+    }
     if (check(text.split('\n'))) return text.split('\n');
     if (Date.now() - started > timeout)
       throw new Error(`the screen never showed what was awaited; it shows:\n${text}`);
@@ -164,15 +171,22 @@ describe('the page', {timeout: 120000}, () => {
         const element = document.getElementById('screen');
         const box = element.getBoundingClientRect();
         const help = document.getElementById('help').getBoundingClientRect();
+        const controls = document.getElementById('controls').getBoundingClientRect();
         return {width: element.width, height: element.height, boxWidth: box.width,
-                boxHeight: box.height, helpTop: help.top, helpBottom: help.bottom,
-                helpText: document.getElementById('help').textContent};
+                boxBottom: box.bottom, helpTop: help.top, helpBottom: help.bottom,
+                controlsTop: controls.top, controlsBottom: controls.bottom,
+                helpText: document.getElementById('help').textContent,
+                keypadShown: !document.getElementById('keypad').hidden};
       });
       assert.equal(canvas.width * 3, canvas.height * 4, 'the picture is 4:3');
-      assert.ok(canvas.width === VIEWPORT.width || canvas.boxHeight + (canvas.helpBottom - canvas.helpTop) >= VIEWPORT.height - 1,
-                `the picture fills the tab (${canvas.width} by ${canvas.height})`);
-      assert.ok(canvas.helpTop >= canvas.boxHeight - 1 && canvas.helpBottom <= VIEWPORT.height + 1,
-                'the help line stands under the picture, within the tab');
+      // Without a touch screen the key pad waits behind its button.
+      assert.equal(canvas.keypadShown, false);
+      const lineTop = Math.min(canvas.helpTop, canvas.controlsTop);
+      assert.ok(Math.abs(canvas.boxWidth - VIEWPORT.width) < 1 || lineTop - canvas.boxBottom < 6,
+                `the picture fills the tab above the help line (${canvas.width} by ${canvas.height})`);
+      assert.ok(canvas.helpTop >= canvas.boxBottom - 1 && canvas.helpBottom <= VIEWPORT.height + 1 &&
+                    canvas.controlsBottom <= VIEWPORT.height + 1,
+                'the help line and the buttons stand under the picture, within the tab');
       assert.match(canvas.helpText, /Esc/);
       assert.match(canvas.helpText, /save/);
 
@@ -277,6 +291,8 @@ function candidateMoves(sides) {
   return [...new Set([...preferred, ...others])];
 }
 
+const whitesTurn = (lines) => row(lines, 23).includes("WHITE'S MOVE");
+const blacksTurn = (lines) => row(lines, 23).includes("BLACK'S MOVE");
 const echoOf = (move) => `${move[0].toUpperCase()}${move[1]}-${move[2].toUpperCase()}${move[3]}`;
 const gameOver = (lines) => row(lines, 22).includes('GAME OVER');
 
@@ -413,6 +429,455 @@ describe('Escape while the computer thinks at level 9', {timeout: 180000}, () =>
       const longestWorkMs = await page.evaluate(() => window.korvald.longestWorkMs);
       console.log(`# Escape heard after ${heardAfterMs} ms; drawing and thinking held the page ` +
                   `for at most ${Math.round(longestWorkMs)} ms at a time`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// ---------------------------------------------------------------------------------------------
+// Before the first screen, a line over the picture says what is happening.
+
+// A copy of the built page with one file left out, on a static server of its own.
+function servePageWithout(missing) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'page-'));
+  fs.cpSync(PAGE_DIR, folder, {recursive: true});
+  fs.rmSync(path.join(folder, missing));
+  return startStaticServer(folder);
+}
+
+const statusLine = async (page) => ({text: await page.locator('#status').textContent(),
+                                     visible: await page.locator('#status').isVisible()});
+
+describe('the line over the picture', {timeout: 120000}, () => {
+  test('says the game is loading until its first screen, then gives way to it', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      let release;
+      const held = new Promise((resolve) => { release = resolve; });
+      await page.route('**/korvald.wasm', async (route) => {
+        await held;
+        await route.continue();
+      });
+      await page.goto(`${origin}/`);
+      const loading = await statusLine(page);
+      assert.match(loading.text, /Loading/);
+      assert.ok(loading.visible);
+      release();
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      assert.equal((await statusLine(page)).visible, false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('opened as a file, says to serve the folder over http, and how', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`file://${path.resolve(PAGE_DIR)}/index.html`);
+      await waitForState(page, 'failed');
+      const said = await statusLine(page);
+      assert.ok(said.visible);
+      assert.match(said.text, /serve this folder over http/i);
+      assert.match(said.text, /python3 -m http\.server 8000/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  for (const missing of ['korvald.js', 'korvald.wasm']) {
+    test(`names ${missing} when it cannot be downloaded, and promises nothing of a reload`, async () => {
+      const {server: own, origin: ownOrigin} = await servePageWithout(missing);
+      const {context, page} = await openBrowser();
+      try {
+        await page.goto(`${ownOrigin}/`);
+        await waitForState(page, 'failed');
+        const said = await statusLine(page);
+        assert.ok(said.visible);
+        assert.ok(said.text.includes(`${missing} could not be downloaded`), said.text);
+        assert.match(said.text, /404/);
+        assert.doesNotMatch(said.text, /reload/i);
+      } finally {
+        await context.close();
+        own.kill();
+      }
+    });
+  }
+
+  test('with JavaScript off, says that the game needs it', async () => {
+    const {context, page} = await openBrowser({javaScriptEnabled: false});
+    try {
+      await page.goto(`${origin}/`);
+      const noscript = page.locator('#status-noscript');
+      assert.ok(await noscript.isVisible());
+      assert.match(await noscript.textContent(), /JavaScript/);
+      assert.equal(await page.locator('#status').isVisible(), false);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// ---------------------------------------------------------------------------------------------
+// A phone: no keyboard, a touch screen, and the key pad.
+
+const PHONE = {portrait: {width: 390, height: 844}, landscape: {width: 844, height: 390}};
+const PHONE_SCREENSHOTS = process.env.KORVALD_PHONE_SCREENSHOTS;
+
+const openPhone = (orientation) =>
+    openBrowser({viewport: PHONE[orientation], hasTouch: true, isMobile: true, deviceScaleFactor: 2});
+
+// Taps keys of the pad, each by its name ("E", "2", "Escape", "Space").
+async function tapKeys(page, ...names) {
+  for (const name of names) await page.getByRole('button', {name, exact: true}).tap();
+}
+
+// Where the middle of a square is drawn, in the page, for either orientation of the board.
+async function squareOnPage(page, square, whiteAtBottom) {
+  const file = square.charCodeAt(0) - 96, rank = Number(square[1]);
+  const x = whiteAtBottom ? 24 * file + 40 + 12 : 256 - 24 * file + 12;
+  const y = whiteAtBottom ? 166 - 18 * rank - 9 : 18 * rank + 4 - 9;
+  const box = await page.locator('#screen').boundingBox();
+  return {x: box.x + x * box.width / SCREEN_WIDTH, y: box.y + y * box.height / SCREEN_HEIGHT};
+}
+
+async function tapSquare(page, square, whiteAtBottom) {
+  const {x, y} = await squareOnPage(page, square, whiteAtBottom);
+  await page.touchscreen.tap(x, y);
+}
+
+// Where the picture and every key of the pad stand, and whether the page scrolls.
+function layoutOf(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+    };
+    const root = document.documentElement;
+    return {screen: box(document.getElementById('screen')),
+            keys: [...document.querySelectorAll('#keys button')].map((key) => ({
+              name: key.getAttribute('aria-label') ?? key.firstChild.textContent, ...box(key)})),
+            scrolls: root.scrollWidth > innerWidth || root.scrollHeight > innerHeight};
+  });
+}
+
+const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
+                          b.top < a.bottom - 0.5;
+
+// Every key the game takes: files, ranks and level digits, the commands, the answers and the
+// set-up's and the promotion's letters.
+const PAD_KEYS = [...'ABCDEFGH', ...'1234567890', '+', 'Minus', 'S', 'X', 'M', 'Escape', 'Y', 'N',
+                  'W', 'K', 'Q', 'R', 'P', 'Space'];
+
+describe('on a phone', {timeout: 300000}, () => {
+  for (const orientation of Object.keys(PHONE)) {
+    test(`in ${orientation}, menu, monitor, level and a move by taps alone; the picture as ` +
+         'large as the screen allows, nothing scrolled', async () => {
+      const {context, page, errors} = await openPhone(orientation);
+      try {
+        await page.goto(`${origin}/`);
+        await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+        const layout = await layoutOf(page);
+        assert.equal(layout.scrolls, false, 'the page scrolls');
+        assert.deepEqual(layout.keys.map((key) => key.name).sort(), [...PAD_KEYS].sort());
+        const {width, height} = PHONE[orientation];
+        for (const key of layout.keys) {
+          assert.ok(key.left >= 0 && key.top >= 0 && key.right <= width && key.bottom <= height,
+                    `key ${key.name} is off the screen`);
+          assert.ok(key.width >= 40 && key.height >= 40, `key ${key.name} is too small to tap`);
+          assert.ok(!overlap(key, layout.screen), `key ${key.name} covers the picture`);
+        }
+        assert.ok(orientation === 'portrait' ? layout.screen.width >= width - 1
+                                             : layout.screen.height >= 0.95 * height,
+                  `the picture is small: ${layout.screen.width} by ${layout.screen.height}`);
+
+        await tapKeys(page, '1');  // you play White
+        await waitForText(page, (lines) => lines.some((line) => line.includes('YOUR MONITOR')));
+        await tapKeys(page, '1');  // colour monitor
+        await waitForText(page, (lines) => lines.some((line) => line.includes('PLAYING LEVEL')));
+        await tapKeys(page, '2');
+        await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"));
+        await tapKeys(page, 'E', '2', 'E', '4');
+        await waitForText(page, (lines) => row(lines, 23).includes("BLACK'S MOVE"));
+        await waitForText(page, (lines) => whitesTurn(lines) && moveNumber(lines) === 2);
+        assert.equal(occupancy(await screenColours(page)).e4, 'white');
+        if (PHONE_SCREENSHOTS)
+          await page.screenshot({path: path.join(PHONE_SCREENSHOTS, `page-phone-${orientation}.png`)});
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  const BOARDS = [
+    {name: 'White at the bottom, where the computer plays Black', menu: ['1', '1', '0'],
+     whiteAtBottom: true},
+    {name: 'Black at the bottom, where two persons play', menu: ['4'], whiteAtBottom: false},
+  ];
+  for (const {name, menu, whiteAtBottom} of BOARDS) {
+    test(`a square tapped on the board types its file and rank, ${name}; at the game-over ` +
+         'prompt it types nothing', async () => {
+      const {context, page, errors} = await openPhone('portrait');
+      try {
+        await page.goto(`${origin}/`);
+        await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+        for (const key of menu) {
+          const before = await page.evaluate(() => window.korvald.text);
+          await tapKeys(page, key);
+          await waitForText(page, (lines) => lines.join('\n') !== before);
+        }
+        await waitForText(page, (lines) => row(lines, 23).includes("WHITE'S MOVE"));
+        await tapSquare(page, 'e2', whiteAtBottom);
+        await waitForText(page, (lines) => row(lines, 22).slice(17, 20) === 'E2-');
+        await tapSquare(page, 'e4', whiteAtBottom);
+        await waitForText(page, (lines) => row(lines, 23).includes("BLACK'S MOVE"));
+
+        if (!whiteAtBottom) {
+          await tapKeys(page, 'Escape');
+          await waitForText(page, gameOver);
+          // "Y" or "1" would start anew and any other key would end the game: a stray tap on the
+          // board must not answer.
+          await tapSquare(page, 'a1', whiteAtBottom);
+          await page.waitForTimeout(500);
+          assert.equal(await page.evaluate(() => window.korvald.state), 'running');
+          assert.ok(gameOver(await waitForText(page, gameOver)));
+        }
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+// ---------------------------------------------------------------------------------------------
+// Saves the browser does not keep, and two tabs.
+
+const SAVED_GAME = 'korvald:KORVALD.GAM';
+
+// A two-person game (no questions before the board) with White to move.
+async function startTwoPersonGame(page) {
+  await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+  await page.keyboard.type('4');
+  await waitForText(page, whitesTurn);
+}
+
+async function playMoves(page, ...moves) {
+  for (const move of moves) {
+    const waitingFor = whitesTurn(await waitForText(page, () => true)) ? blacksTurn : whitesTurn;
+    await page.keyboard.type(move);
+    await waitForText(page, waitingFor);
+  }
+}
+
+// Fills the page's storage until it takes nothing more.
+function fillStorage(page) {
+  return page.evaluate(() => {
+    let count = 0;
+    for (let size = 1 << 22; size >= 1;) {
+      try {
+        localStorage.setItem(`filler-${count}`, 'x'.repeat(size));
+        ++count;
+      } catch (error) {
+        size >>= 1;
+      }
+    }
+  });
+}
+
+// Each case makes the storage refuse the save; `before` gives what `after` checks.
+const REFUSED_STORAGE = [
+  {name: 'full',
+   async before(page) {
+     // A good save first: the refused one must leave it as it was.
+     await page.keyboard.type('M');
+     await page.waitForFunction((key) => localStorage.getItem(key) !== null, SAVED_GAME);
+     const kept = await page.evaluate((key) => localStorage.getItem(key), SAVED_GAME);
+     await fillStorage(page);
+     return kept;
+   },
+   async after(page, kept) {
+     assert.equal(await page.evaluate((key) => localStorage.getItem(key), SAVED_GAME), kept);
+   }},
+  // Site data blocked for every site, as a player may set the browser.
+  {name: 'blocked', preferences: {profile: {default_content_setting_values: {cookies: 2}}},
+   async before(page) {
+     assert.equal(await page.evaluate(() => {
+       try {
+         return typeof window.localStorage;
+       } catch (error) {
+         return error.name;
+       }
+     }), 'SecurityError');
+   },
+   async after() {}},
+];
+
+describe('a save the browser refuses', {timeout: 180000}, () => {
+  for (const storage of REFUSED_STORAGE) {
+    test(`with storage ${storage.name}, M shows the game's own note that it was not saved`, async () => {
+      const {context, page, errors} = await openBrowser({preferences: storage.preferences});
+      try {
+        await page.goto(`${origin}/`);
+        await startTwoPersonGame(page);
+        const kept = await storage.before(page);
+        await playMoves(page, 'e2e4', 'e7e5', 'g1f3', 'b8c6');
+        await page.keyboard.type('M');
+        await waitForText(page, (lines) => row(lines, 24).includes('Game not saved'), 10000);
+        await storage.after(page, kept);
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
+
+describe('two tabs of the page', {timeout: 240000}, () => {
+  test('a tab resumes the save another tab kept after it, and its own later save replaces that one',
+       async () => {
+    const {context, page: first, errors} = await openBrowser();
+    try {
+      await first.goto(`${origin}/`);
+      await startTwoPersonGame(first);
+      await playMoves(first, 'e2e4');
+      await first.keyboard.type('M');
+      await first.waitForFunction((key) => localStorage.getItem(key) !== null, SAVED_GAME);
+
+      // A second tab resumes that game, plays on and saves: the newest save is the second tab's.
+      const second = await context.newPage();
+      second.on('pageerror', (error) => errors.push(error.message));
+      await second.goto(`${origin}/`);
+      await waitForText(second, (lines) => lines.some((line) => line.includes('START MENU')));
+      await second.keyboard.type('6');
+      await waitForText(second, blacksTurn);
+      await playMoves(second, 'e7e5', 'g1f3');
+      const firstSave = await second.evaluate((key) => localStorage.getItem(key), SAVED_GAME);
+      await second.keyboard.type('M');
+      await second.waitForFunction(({key, old}) => localStorage.getItem(key) !== old,
+                                   {key: SAVED_GAME, old: firstSave});
+      const secondBoard = boardPart(await screenColours(second));
+
+      // The first tab, open all along, ends its game and resumes: the second tab's game.
+      await first.bringToFront();
+      await first.keyboard.press('Escape');
+      await waitForText(first, gameOver);
+      await first.keyboard.type('y');
+      await waitForText(first, (lines) => lines.some((line) => line.includes('START MENU')));
+      await first.keyboard.type('6');
+      await waitForText(first, blacksTurn);
+      const difference = firstDifference(boardPart(await screenColours(first)), secondBoard);
+      assert.equal(difference, null, `the first tab resumed another game: ${difference}`);
+
+      // Its own save later replaces the second tab's: it is the newer game.
+      await playMoves(first, 'b8c6');
+      await first.keyboard.type('M');
+      await first.waitForFunction((key) => / 2836 /.test(localStorage.getItem(key)), SAVED_GAME);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// ---------------------------------------------------------------------------------------------
+// Installed, offline, and the page's own keys and buttons.
+
+describe('the page kept by the browser', {timeout: 180000}, () => {
+  test('after one visit, loads and plays with the network off', async () => {
+    const {server: own, origin: ownOrigin} = await startStaticServer(PAGE_DIR);
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${ownOrigin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      // The files are kept once the service worker is active.
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      own.kill();
+      await context.setOffline(true);
+      await page.reload();
+      await startTwoPersonGame(page);
+      await playMoves(page, 'e2e4');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      own.kill();
+    }
+  });
+
+  test('is installable, with the game\'s icon in the tab', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await context.newCDPSession(page);
+      const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const icon = await page.evaluate(async () => {
+        const response = await fetch(document.querySelector('link[rel=icon]').href);
+        const bitmap = await createImageBitmap(await response.blob());
+        return {status: response.status, width: bitmap.width, height: bitmap.height};
+      });
+      assert.deepEqual(icon, {status: 200, width: 32, height: 32});
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe("the page's own keys and buttons", {timeout: 180000}, () => {
+  test('Tab moves on to the buttons; Alt+M switches the sound off for good and never saves; ' +
+       'Alt+Enter goes full screen and back', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      await page.keyboard.press('Tab');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'mute-button');
+      await page.keyboard.press('Shift+Tab');
+
+      await page.keyboard.press('Alt+m');
+      assert.equal(await page.evaluate(() => window.korvald.muted), true);
+      await page.reload();
+      await startTwoPersonGame(page);
+      // Kept over the reload, and no tone for the whole board drawn since.
+      assert.equal(await page.evaluate(() => window.korvald.muted), true);
+      assert.equal(await page.locator('#mute-button').getAttribute('aria-pressed'), 'true');
+      assert.equal(await page.evaluate(() => window.korvald.tones), 0);
+      await page.keyboard.press('Alt+m');
+      assert.equal(await page.evaluate(() => window.korvald.muted), false);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate((key) => localStorage.getItem(key), SAVED_GAME), null,
+                   'Alt+M reached the game as M');
+
+      await page.keyboard.press('Alt+Enter');
+      await page.waitForFunction(() => document.fullscreenElement !== null, null, {timeout: 5000});
+      await page.keyboard.press('Alt+Enter');
+      await page.waitForFunction(() => document.fullscreenElement === null, null, {timeout: 5000});
+      assert.equal(await page.evaluate(() => window.korvald.state), 'running');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('after N at the game-over prompt, a button starts a new game', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/`);
+      await startTwoPersonGame(page);
+      await page.keyboard.press('Escape');
+      await waitForText(page, gameOver);
+      await page.keyboard.type('n');
+      await waitForState(page, 'ended');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+      await Promise.all([page.waitForEvent('load'), page.keyboard.press('Enter')]);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

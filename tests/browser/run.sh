@@ -25,4 +25,5 @@ cd "$here"
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 KORVALD_PAGE_DIR="$page_dir" KORVALD_GAME="$game" \
   KORVALD_SCREENSHOT="${KORVALD_SCREENSHOT:-}" \
+  KORVALD_PHONE_SCREENSHOTS="${KORVALD_PHONE_SCREENSHOTS:-}" \
   node --test page.test.mjs

@@ -33,11 +33,17 @@ export function startStaticServer(directory) {
 }
 
 // A fresh browser profile each time, so nothing is remembered from an earlier run: no cache,
-// no saved game. Collects every request and every error of the page.
-export async function openBrowser(scratch) {
+// no saved game. Collects every request and every error of the page. `options` are the
+// browser context's (viewport, hasTouch, javaScriptEnabled, ...); `preferences`, when given,
+// are the profile's own settings, written before the browser starts.
+export async function openBrowser(scratch, {preferences, ...options} = {}) {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  if (preferences) {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify(preferences));
+  }
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: BROWSER, headless: true, args: BROWSER_FLAGS, viewport: VIEWPORT});
+    executablePath: BROWSER, headless: true, args: BROWSER_FLAGS, viewport: VIEWPORT, ...options});
   const page = context.pages()[0] ?? await context.newPage();
   const requests = [];
   context.on('request', (request) => requests.push(request));

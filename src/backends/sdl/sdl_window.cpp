@@ -1,0 +1,316 @@
+#include "backends/sdl/sdl_window.h"
+
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/picture_geometry.h"
+#include "platform/picture_scaler.h"
+#include "platform/png_capture.h"
+
+namespace korvald {
+
+namespace {
+
+constexpr const char* TITLE = "KORVALD Chess";
+constexpr int ARGB_BYTES = 4;
+
+[[noreturn]] void fail(const char* what) {
+  throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// The scale asked for, or the largest that fits the desktop when it would not fit (or none was
+// asked for); one line says so when the one asked for is too large.
+int initial_scale(const Settings& settings) {
+  SDL_Rect desktop;
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return settings.scale > 0 ? settings.scale : 2;
+  const int fitting = scale_for_desktop(desktop.w, desktop.h);
+  if (settings.scale == 0) return fitting;
+  if (settings.scale > fitting) {
+    std::fprintf(stderr, "korvald: scale %d does not fit the screen of %d by %d; scale %d does\n",
+                 settings.scale, desktop.w, desktop.h, fitting);
+    return fitting;
+  }
+  return settings.scale;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The window's X property `name` on `window`: its first `count` values of type `type`.
+std::vector<unsigned long> x_property(Display* display, ::Window window, const char* name,
+                                      Atom type) {
+  std::vector<unsigned long> values;
+  const Atom property = XInternAtom(display, name, True);
+  if (property == None) return values;
+  Atom actual_type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, False, type, &actual_type,
+                         &format, &count, &left, &data) == Success &&
+      data != nullptr && actual_type == type && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    values.assign(longs, longs + count);
+  }
+  if (data != nullptr) XFree(data);
+  return values;
+}
+#endif
+
+// True when the window manager says it shows windows full screen. On X a bare server, or a
+// window manager that cannot (twm), would leave a window sized to the screen but framed and
+// placed as any other, its picture cropped. Other systems' desktops are trusted.
+bool fullscreen_offered(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  Display* display = info.info.x11.display;
+  const ::Window root = DefaultRootWindow(display);
+  // A window manager that has gone may leave its word behind on the root window; its own check
+  // window, which names itself, is gone with it. Asking about a window that is gone is an error
+  // X reports, which is expected here.
+  const auto check = x_property(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.empty()) return false;
+  XSync(display, False);
+  const auto previous = XSetErrorHandler(ignore_x_error);
+  const auto self = x_property(display, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  if (self.empty() || self[0] != check[0]) return false;
+  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+  const auto supported = x_property(display, root, "_NET_SUPPORTED", XA_ATOM);
+  return fullscreen != None &&
+         std::find(supported.begin(), supported.end(), fullscreen) != supported.end();
+#else
+  (void)window;
+  return true;
+#endif
+}
+
+// Draws into the window's own pixels with the program's scaler: no graphics driver is loaded,
+// which keeps start-up quick and the process small, and a change of a few text cells costs a
+// few picture rows.
+class SurfacePresenter final : public Presenter {
+ public:
+  explicit SurfacePresenter(SDL_Window* window) : window_(window) {
+    if (!SDL_GetWindowSurface(window_)) fail("cannot draw in the window");
+  }
+
+  void draw(const std::uint8_t* pixels, int first, int last, bool everything) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const PictureRect picture = fit_picture(surface->w, surface->h);
+    if (picture.width != scaler_.width() || picture.height != scaler_.height()) {
+      scaler_.resize(picture.width, picture.height);
+      everything = true;
+    }
+    if (everything) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      first = 0;
+      last = Screen::HEIGHT - 1;
+    }
+    const auto [top, bottom] = scaler_.rows_showing(first, last);
+    if (top > bottom) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    render(surface, picture, pixels, top, bottom);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (everything) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      const SDL_Rect changed = {picture.x, picture.y + top, picture.width, bottom - top + 1};
+      SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    }
+  }
+
+ private:
+  void render(SDL_Surface* surface, const PictureRect& picture, const std::uint8_t* pixels, int top,
+              int bottom) {
+    const SDL_PixelFormat& format = *surface->format;
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) + picture.y * surface->pitch +
+                   picture.x * format.BytesPerPixel;
+    if (format.BytesPerPixel == ARGB_BYTES) {
+      const PixelPacking packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+      scaler_.render_rows(pixels, top, bottom, origin + top * surface->pitch, surface->pitch,
+                          packing);
+      return;
+    }
+    // A window of fewer colours: draw in 32 bits and let SDL convert.
+    const int pitch = picture.width * ARGB_BYTES;
+    const int rows = bottom - top + 1;
+    staging_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rows));
+    scaler_.render_rows(pixels, top, bottom, staging_.data(), pitch, PixelPacking{});
+    SDL_ConvertPixels(picture.width, rows, SDL_PIXELFORMAT_ARGB8888, staging_.data(), pitch,
+                      format.format, origin + top * surface->pitch, surface->pitch);
+  }
+
+  SDL_Window* window_;
+  PictureScaler scaler_;
+  std::vector<std::uint8_t> staging_;
+};
+
+constexpr std::uint32_t argb(const Rgb& colour) {
+  return 0xFF000000u | (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
+}
+
+// Leaves the scaling to the graphics driver: every change uploads the screen whole, but the
+// driver's libraries make the process several times larger and slower to start.
+class RendererPresenter final : public Presenter {
+ public:
+  explicit RendererPresenter(SDL_Window* window) {
+    // No vertical sync: a repaint must never hold up the computer's thinking.
+    renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) fail("cannot draw in the window");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0) {
+      render_targets_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+      max_texture_width_ = info.max_texture_width;
+      max_texture_height_ = info.max_texture_height;
+    }
+    pixels_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, Screen::WIDTH, Screen::HEIGHT));
+    if (!pixels_) fail("cannot make the screen texture");
+    SDL_SetTextureScaleMode(pixels_.get(), SDL_ScaleModeNearest);
+  }
+
+  void draw(const std::uint8_t* pixels, int, int, bool) override {
+    upload(pixels);
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
+    const PictureRect picture = fit_picture(output_width, output_height);
+    SDL_Texture* source = pixels_.get();
+    if (render_targets_) {
+      if (SDL_Texture* sharp = prescaled(prescale_for(picture, Screen::WIDTH, Screen::HEIGHT)))
+        source = sharp;
+    }
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    const SDL_Rect target = {picture.x, picture.y, picture.width, picture.height};
+    SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+ private:
+  struct Destroy {
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  };
+
+  void upload(const std::uint8_t* source) {
+    static constexpr std::uint32_t COLOURS[4] = {argb(PALETTE[0]), argb(PALETTE[1]),
+                                                 argb(PALETTE[2]), argb(PALETTE[3])};
+    void* memory = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(pixels_.get(), nullptr, &memory, &pitch) != 0) return;
+    for (int y = 0; y < Screen::HEIGHT; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(memory) + y * pitch);
+      for (int x = 0; x < Screen::WIDTH; ++x) row[x] = COLOURS[*source++ & 3];
+    }
+    SDL_UnlockTexture(pixels_.get());
+  }
+
+  // The screen enlarged by whole factors with sharp copies; the smoothing from there down to the
+  // picture keeps the pixels crisp and all rows the same height even at 1.2 rows per pixel.
+  SDL_Texture* prescaled(Prescale factors) {
+    if (max_texture_width_ > 0) factors.x = std::min(factors.x, max_texture_width_ / Screen::WIDTH);
+    if (max_texture_height_ > 0)
+      factors.y = std::min(factors.y, max_texture_height_ / Screen::HEIGHT);
+    if (!prescaled_ || !(factors == prescaled_factors_)) {
+      prescaled_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, Screen::WIDTH * factors.x,
+                                         Screen::HEIGHT * factors.y));
+      if (!prescaled_) return nullptr;
+      SDL_SetTextureScaleMode(prescaled_.get(), SDL_ScaleModeLinear);
+      prescaled_factors_ = factors;
+    }
+    if (SDL_SetRenderTarget(renderer_.get(), prescaled_.get()) != 0) return nullptr;
+    SDL_RenderCopy(renderer_.get(), pixels_.get(), nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    return prescaled_.get();
+  }
+
+  std::unique_ptr<SDL_Renderer, Destroy> renderer_;
+  std::unique_ptr<SDL_Texture, Destroy> pixels_;
+  std::unique_ptr<SDL_Texture, Destroy> prescaled_;
+  Prescale prescaled_factors_;
+  bool render_targets_ = false;
+  int max_texture_width_ = 0, max_texture_height_ = 0;
+};
+
+}  // namespace
+
+SdlWindow::SdlWindow(const Settings& settings) {
+  const int scale = initial_scale(settings);
+  // Hidden until it is known whether it can open full screen.
+  const std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  // Without this SDL tries a graphics driver just to see whether it could draw faster.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION,
+              settings.renderer == Renderer::software ? "0" : "1");
+  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             scale * PICTURE_WIDTH, scale * PICTURE_HEIGHT, flags);
+  if (!window_) fail("cannot open a window");
+  SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+  if (settings.fullscreen && !switch_fullscreen())
+    std::fprintf(stderr,
+                 "korvald: the desktop offers no full screen; the game opens in a window\n");
+  SDL_ShowWindow(window_);
+  try {
+    if (settings.renderer == Renderer::software)
+      presenter_ = std::make_unique<SurfacePresenter>(window_);
+    else
+      presenter_ = std::make_unique<RendererPresenter>(window_);
+  } catch (...) {
+    SDL_DestroyWindow(window_);
+    throw;
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  presenter_.reset();
+  SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::behind(const std::uint8_t* pixels) const {
+  return everything_ || std::memcmp(pixels, shown_.data(), shown_.size()) != 0;
+}
+
+void SdlWindow::show(const std::uint8_t* pixels) {
+  int first = Screen::HEIGHT, last = -1;
+  for (int y = 0; y < Screen::HEIGHT; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * Screen::WIDTH;
+    if (std::memcmp(pixels + row, shown_.data() + row, Screen::WIDTH) == 0) continue;
+    first = std::min(first, y);
+    last = y;
+  }
+  if (last < 0 && !everything_) return;
+  std::memcpy(shown_.data(), pixels, shown_.size());
+  presenter_->draw(pixels, first, last, everything_);
+  everything_ = false;
+}
+
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlWindow::switch_fullscreen() {
+  if (!fullscreen() && !fullscreen_offered(window_)) return false;
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  everything_ = true;
+  return true;
+}
+
+int SdlWindow::picture_scale() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return std::max(1, std::min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT));
+}
+
+}  // namespace korvald

@@ -1,0 +1,76 @@
+// The page's own buttons beside the game: the sound off and on, and full screen. Each has a key
+// the game never takes and the browser leaves to the page: Alt+M and Alt+Enter (the window uses
+// Alt+Enter for full screen too). The function keys stay the browser's.
+
+var KorvaldControls = {
+  // A button for the row under the picture; a click with the mouse or a finger leaves no focus
+  // on it, so the next space bar or Enter goes to the game, not to the button again.
+  addButton: function(id, label, title, onPress) {
+    var row = document.getElementById('controls');
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.id = id;
+    button.textContent = label;
+    button.title = title;
+    button.addEventListener('click', function(event) {
+      onPress();
+      if (event.detail > 0) button.blur();
+    });
+    row.appendChild(button);
+    row.hidden = false;
+    return button;
+  },
+
+  start: function() {
+    var controls = KorvaldControls, page = KorvaldPage;
+    controls.mute = controls.addButton('mute-button', 'Mute', 'Sound off or on (Alt+M)',
+                                       controls.toggleSound);
+    controls.showSound();
+    var root = document.documentElement;
+    if (document.fullscreenEnabled && root.requestFullscreen) {
+      controls.fullScreen = controls.addButton('full-screen-button', 'Full screen',
+                                               'Full screen or back (Alt+Enter)',
+                                               controls.toggleFullScreen);
+      document.addEventListener('fullscreenchange', controls.showFullScreen);
+      controls.showFullScreen();
+    }
+    page.controls = controls;
+  },
+
+  toggleSound: function() {
+    KorvaldPage.setMuted(!KorvaldPage.status.muted);
+    KorvaldControls.showSound();
+  },
+  showSound: function() {
+    KorvaldControls.mute.setAttribute('aria-pressed', String(KorvaldPage.status.muted));
+  },
+
+  toggleFullScreen: function() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function() {});
+    } else {
+      document.documentElement.requestFullscreen({navigationUI: 'hide'}).catch(function() {});
+    }
+  },
+  showFullScreen: function() {
+    var button = KorvaldControls.fullScreen;
+    if (button) button.setAttribute('aria-pressed', String(Boolean(document.fullscreenElement)));
+  },
+
+  // The page's keys; true when the key was one of them.
+  onKey: function(event) {
+    var controls = KorvaldControls;
+    if (!event.altKey || event.ctrlKey || event.metaKey) return false;
+    // On a Mac, Option+M gives a character of its own; the key is still M.
+    var isM = event.key === 'm' || event.key === 'M' ||
+              (event.code === 'KeyM' && !/^[a-z]$/i.test(event.key));
+    var press = isM ? controls.toggleSound
+                    : event.key === 'Enter' && controls.fullScreen ? controls.toggleFullScreen : null;
+    if (!press) return false;
+    // A key held down switches once.
+    if (!event.repeat) press();
+    return true;
+  },
+};
+
+KorvaldControls.start();

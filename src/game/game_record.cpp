@@ -1,0 +1,28 @@
+#include "game/game_record.h"
+
+#include "platform/number_format.h"
+#include "rules/position.h"
+#include "rules/screen_layout.h"
+
+namespace korvald {
+
+void replay_record(Game& g) {
+  const int n = g.move_number;
+  g.book_active = 0;
+  new_game_board(g);
+  g.move_number = static_cast<i16>(n - 1);
+  g.screen().print_at(MOVE_NUMBER_CELL, number_text(g.move_number));
+  g.ply = 1;
+  for (int m = 1; m <= n - 2; ++m) {
+    for (int side = WHITE; side <= BLACK; ++side) {
+      decode_move_code(g, g.move_history[side][m]);
+      make_move(g, ON_SCREEN);
+    }
+  }
+  if (g.side_to_move != WHITE && n >= 2) {
+    decode_move_code(g, g.move_history[WHITE][n - 1]);
+    make_move(g, ON_SCREEN);
+  }
+}
+
+}  // namespace korvald
