@@ -111,7 +111,6 @@ struct State : GameSettings, OpeningBook, GenerationFrame {
   i16 position_set_up = 0;
   std::string white_clock = "00:00:00", black_clock = "00:00:00";
   std::string data_file_name = "KORVALD.OB2";
-  std::string key_text;
   float last_random = 0.0f;
 
   // Drawing scratch.
