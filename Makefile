@@ -46,7 +46,8 @@ web-test: web build
 # the other. New findings land in fuzz/crashers/, which `make test` replays.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= saved_game opening_book text_screen fen key_script record_check pgn settings
+FUZZ_TARGETS ?= saved_game opening_book text_screen fen key_script record_check pgn settings \
+                set_up_search
 
 fuzz:
 	@sh tools/install-deps.sh

@@ -15,11 +15,11 @@
 #include <string_view>
 
 #include "backends/headless/headless.h"
-#include "engine/search_board.h"
 #include "game/turn_loop.h"
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "rules/attacks.h"
+#include "rules/compact_board.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class SoakPlatform : public HeadlessPlatform {
 // attacked, else stalemate) or when the move number cannot go higher.
 std::string ending_of(Game& g) {
   const Side side = g.side_to_move == BLACK ? BLACK : WHITE;
-  SearchBoard board;
+  CompactBoard board;
   if (board_from_layer(g, 1, board) && has_legal_move(board, side)) return "move limit";
   g.ply = 1;
   count_king_attackers(g, side);

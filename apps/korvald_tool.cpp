@@ -26,6 +26,7 @@
 #include "platform/number_format.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/perft.h"
 #include "rules/position.h"
 #include "standard_chess/pgn.h"
@@ -138,7 +139,7 @@ void run_search(const Options& options) {
   QuietPlatform platform;
   Game g(platform);
   set_up_position(g, options);
-  set_search_level(g, level);
+  set_level(g, Level::of_digit(level));
   try {
     std::fputs(search_report(g, draws, kind).c_str(), stdout);
   } catch (const DrawsRunOut&) {

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/search_report.h"
 #include "backends/headless/quiet_platform.h"
 #include "engine/computer_turn.h"
 #include "engine/evaluation.h"
 #include "rules/fen.h"
+#include "rules/level.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
 
@@ -82,7 +82,7 @@ void computer_move(benchmark::State& state, const BenchPosition& position, int l
   CountingPlatform platform;
   Game g(platform);
   load(g, position);
-  set_search_level(g, level);
+  set_level(g, Level::of_digit(level));
   const Side side = g.side_to_move == WHITE ? WHITE : BLACK;
   for (auto _ : state) {
     // A move as the first of a game: the fast search's table starts empty every time.
@@ -111,7 +111,7 @@ void game_moves(benchmark::State& state, int level) {
     g.position_set_up = 1;  // no fixed first move and no book: every move is searched
     g.white_is_computer = g.black_is_computer = 1;
     g.tick_sound = 0;
-    set_search_level(g, level);
+    set_level(g, Level::of_digit(level));
     for (int half_move = 0; half_move < GAME_HALF_MOVES; ++half_move) {
       const Side side = g.side_to_move == WHITE ? WHITE : BLACK;
       const auto start = std::chrono::steady_clock::now();

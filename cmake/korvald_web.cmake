@@ -20,9 +20,9 @@ target_compile_options(korvald_platform PRIVATE
 
 korvald_layer(korvald_rules src/rules korvald_platform)
 korvald_layer(korvald_display src/display korvald_rules)
-korvald_layer(korvald_engine src/engine korvald_display)
-korvald_layer(korvald_moves src/moves korvald_display)
-korvald_layer(korvald_game src/game korvald_engine korvald_moves)
+korvald_layer(korvald_engine src/engine korvald_rules)
+korvald_layer(korvald_moves src/moves korvald_rules)
+korvald_layer(korvald_game src/game korvald_display korvald_engine korvald_moves)
 
 # The page's own backend, and the headless one that plays a key script on the page.
 korvald_backend(web)

@@ -1,5 +1,5 @@
 // A position in FEN as the tool takes it: refused with a reason, or set up; then its legal moves
-// by the game's generator against the fast search's board, and both searches at level 0.
+// by the game's generator against the compact board, and both searches at level 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +8,8 @@
 
 #include "analysis/search_comparison.h"
 #include "backends/headless/quiet_platform.h"
-#include "engine/search_board.h"
 #include "fuzz_support.h"
+#include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
 #include "rules/position.h"
@@ -27,22 +27,12 @@ std::vector<int> game_list(const State& position) {
 }
 
 std::vector<int> board_list(const State& position) {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(position, 1, board))
-    fuzzing::finding("a set-up position the fast board refuses");
+    fuzzing::finding("a set-up position the compact board refuses");
   const Side side = position.side_to_move == WHITE ? WHITE : BLACK;
-  CandidateList list;
-  generate_candidates(board, side, list);
   std::vector<int> legal;
-  for (int i = 0; i < list.count; ++i) {
-    SearchBoard after = board;
-    make_search_move(after, list.moves[i]);
-    if (!own_king_attacked(after, side)) legal.push_back(move_code(list.moves[i]));
-  }
-  if (legal.size() > MOVE_LIST_CAPACITY) {  // the game keeps the first 78 and the last
-    legal[MOVE_LIST_CAPACITY - 1] = legal.back();
-    legal.resize(MOVE_LIST_CAPACITY);
-  }
+  for (const CompactMove m : legal_move_list(board, side)) legal.push_back(move_code(m));
   return legal;
 }
 

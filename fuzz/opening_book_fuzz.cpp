@@ -4,14 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless.h"
 #include "engine/opening_book.h"
-#include "engine/search_board.h"
 #include "fuzz_support.h"
 #include "game/turn_loop.h"
+#include "rules/compact_board.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
@@ -30,13 +31,10 @@ std::vector<int> legal_moves(Game& g, Side side) {
 }
 
 bool is_black_candidate(const State& s, int code) {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(s, 1, board)) return false;
-  CandidateList list;
-  generate_candidates(board, BLACK, list);
-  for (int i = 0; i < list.count; ++i)
-    if (move_code(list.moves[i]) == code) return true;
-  return false;
+  const std::optional<CompactMove> m = compact_move_of(code);
+  return m && is_candidate(board, BLACK, *m);
 }
 
 void play(Game& g, int code) {

@@ -12,6 +12,7 @@
 #include "game/record_check.h"
 #include "record_oracle.h"
 #include "rules/generation.h"
+#include "rules/move_code.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
 
@@ -32,8 +33,9 @@ std::vector<int> record_from(fuzzing::Choices& choices) {
     g.side_to_move = half % 2 == 0 ? WHITE : BLACK;
     if (!list_legal_moves(g)) break;
     const int code = g.move_list[2][1 + choices.below(g.move_count[2])];
-    const int to_file = code / 10 % 10, to_rank = code % 10;
-    const bool promotes = std::abs(g.board[1][code / 100 % 10][code / 1000]) == PAWN &&
+    const MoveSquares squares = split_move_code(code);
+    const int to_file = squares.to_file, to_rank = squares.to_rank;
+    const bool promotes = std::abs(g.board[1][squares.from_rank][squares.from_file]) == PAWN &&
                           (to_rank == 1 || to_rank == 8);
     g.ply = 1;
     decode_move_code(g, code);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../tests/record_check_reference.h"
-#include "engine/search_board.h"
 #include "game/saved_game.h"
+#include "rules/compact_board.h"
 #include "rules/position.h"
 
 namespace korvald::fuzzing {
@@ -20,30 +20,24 @@ namespace korvald::fuzzing {
 inline bool lists_may_overflow(const std::vector<int>& moves) {
   State start;
   set_start_position(start);
-  SearchBoard b;
+  CompactBoard b;
   board_from_layer(start, 1, b);
   std::uint64_t promoted = 0;
   for (std::size_t i = 0; i <= moves.size(); ++i) {
     const Side side = i % 2 == 0 ? WHITE : BLACK;
-    CandidateList list;
-    generate_candidates(b, side, list);
-    int bound = list.count;
+    int bound = candidate_count(b, side);
     for (int square = 0; square < 64; ++square)
       if ((promoted >> square & 1) && b.squares[square] * (side == WHITE ? 1 : -1) > 0) bound += 8;
     if (bound > MOVE_LIST_CAPACITY) return true;
     if (i == moves.size()) break;
-    const int code = moves[i];
-    bool digits_on_board = code >= 1111 && code <= 8888;
-    for (int digits = code; digits > 0 && digits_on_board; digits /= 10)
-      digits_on_board = digits % 10 >= 1 && digits % 10 <= 8;
-    if (!digits_on_board) break;
-    const int from = square_index(code / 1000, code / 100 % 10);
-    const int to = square_index(code / 10 % 10, code % 10);
+    const std::optional<CompactMove> m = compact_move_of(moves[i]);
+    if (!m) break;
+    const int from = m->from, to = m->to, to_rank = square_rank(to);
     if (b.squares[from] * (side == WHITE ? 1 : -1) <= 0) break;
     const bool promotes =
-        (b.squares[from] == PAWN || b.squares[from] == -PAWN) && (code % 10 == 1 || code % 10 == 8);
+        (b.squares[from] == PAWN || b.squares[from] == -PAWN) && (to_rank == 1 || to_rank == 8);
     const bool was_promoted = promoted >> from & 1;
-    make_search_move(b, {static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to)});
+    make_move(b, *m);
     promoted &= ~(std::uint64_t{1} << from | std::uint64_t{1} << to);
     if ((promotes || was_promoted) && b.squares[to] != EMPTY) promoted |= std::uint64_t{1} << to;
   }

@@ -40,8 +40,8 @@ TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
   }
   EXPECT_EQ(s.attacker_count, c.count);
 
-  // The fast search's board counts alike, square by square and in its map of all squares.
-  const SearchBoard b = testing::search_board_of(s, s.ply);
+  // The compact board counts alike, square by square and in its map of all squares.
+  const CompactBoard b = testing::compact_board_of(s, s.ply);
   const bool white = c.attackers == WHITE;
   const AttackTally tally = count_attackers(b, white, s.probe_file, s.probe_rank);
   AttackMap white_map, black_map;
@@ -121,12 +121,12 @@ TEST(AttackCount, SweepsEverySquareWithoutTouchingTheBoard) {
 }
 
 // On positions from random games, every square's count is the same three ways: the game's count
-// on its layer, the fast search's board square by square, and its map of all squares at once.
+// on its layer, the compact board square by square, and its map of all squares at once.
 TEST(AttackCount, AllWaysAgreeOnEverySquare) {
   for (const testing::Sample& sample : testing::random_game_positions(60, 77u, 10, 120)) {
     State s = sample.position;
     s.ply = 1;
-    const SearchBoard b = testing::search_board_of(s, 1);
+    const CompactBoard b = testing::compact_board_of(s, 1);
     AttackMap white_map, black_map;
     map_attackers(b, white_map, black_map);
     for (int square = 0; square < 64; ++square) {

@@ -88,6 +88,28 @@ TEST(CommandLine, WrongOptionsAreRefusedWithStatusTwo) {
   }
 }
 
+// A set-up crowded with queens gives White 263 candidate moves, far more than any game reaches:
+// the computer thinks and moves as anywhere else, and the run ends as usual.
+TEST(CommandLine, ACrowdedSetUpIsPlayed) {
+  const std::string text_path =
+      ::testing::TempDir() + "korvald-crowded-" + std::to_string(::getpid()) + ".txt";
+  const ProgramRun played =
+      run(GAME,
+          "--headless --fen 'knQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1' "
+          "--keys 'W0{wait 5}' --text '" +
+              text_path + "'");
+  EXPECT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(played.err, "");
+  std::string text;
+  if (FILE* file = std::fopen(text_path.c_str(), "r")) {
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) text.append(buffer, n);
+    std::fclose(file);
+  }
+  std::remove(text_path.c_str());
+  EXPECT_NE(text.find("BLACK'S MOVE"), std::string::npos) << "White's move was not made:\n" << text;
+}
+
 // Without a display the game says so and stops, instead of running where nobody sees it.
 TEST(CommandLine, NoDisplayIsNamedAndEndsTheProgram) {
   for (const char* display : {"-u DISPLAY", "DISPLAY=", "DISPLAY=:4242"}) {

@@ -13,6 +13,7 @@
 #include "engine/opening_book.h"
 #include "game/turn_loop.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "test_support.h"
 
 namespace korvald {
@@ -45,7 +46,7 @@ Entries root_list(const State& s) {
 Entries deeper_scores(const char* fen, int level, const Entries& moves) {
   QuietGame table;
   testing::set_fen(table.g, fen);
-  set_search_level(table.g, level + 2);
+  set_level(table.g, Level::of_digit(level + 2));
   build_root_list(table.g);
   Entries expected;
   for (const auto& [code, unused] : moves)
@@ -110,7 +111,7 @@ TEST_P(Narrowing, SortsCutsAndReSearchesCloseCandidates) {
   QuietGame table;
   Game& g = table.g;
   testing::set_fen(g, c.fen);
-  set_search_level(g, c.level);
+  set_level(g, Level::of_digit(c.level));
   const int depth = g.level_depth;
   set_root_list(g, c.list);
   narrow_root_list(g, static_cast<Side>(g.side_to_move));
@@ -207,7 +208,7 @@ TEST(FixedFirstMove, AfterAHandSetUpTheFirstMoveIsSearched) {
   Game& g = table.g;
   testing::set_fen(g, START);
   g.position_set_up = 1;
-  set_search_level(g, 0);
+  set_level(g, Level::of_digit(0));
   ScriptedDraws draws{std::vector<float>(20, 0.0f)};
   choose_white_move(g, draws.source());
   EXPECT_EQ(g.move_count[2], 20);
@@ -222,7 +223,7 @@ TEST(SearchedMove, SingleLegalMoveStillDrawsOnce) {
   testing::set_fen(g, "4k1r1/8/8/8/P7/8/r7/7K w - - 0 30");
   g.position_set_up = 1;
   for (int level : {0, 1}) {
-    set_search_level(g, level);
+    set_level(g, Level::of_digit(level));
     ScriptedDraws draws{{0.9f}};
     choose_white_move(g, draws.source());
     EXPECT_EQ(draws.used, 1u);
@@ -245,7 +246,7 @@ TEST_P(MateInOne, IsPlayedAtEveryLevel) {
   testing::set_fen(g, position.fen);
   g.position_set_up = 1;
   g.book_active = 0;
-  set_search_level(g, level);
+  set_level(g, Level::of_digit(level));
   ScriptedDraws draws{std::vector<float>(79, 0.0f)};
   if (g.side_to_move == WHITE)
     choose_white_move(g, draws.source());
@@ -266,7 +267,7 @@ TEST(SelfPlay, FortyFullMovesAtLevelZero) {
   QuietGame table(testing::DataDir{}, 7);
   Game& g = table.g;
   g.white_is_computer = g.black_is_computer = 1;
-  set_search_level(g, 0);
+  set_level(g, Level::of_digit(0));
   g.data_file_name = START_BOOK_FILE;
   load_opening_book(g);
   new_game_board(g);
@@ -304,7 +305,7 @@ std::vector<float> zeros_with(int size, int index, float value) {
 TEST(SearchReport, ShowsRootListNarrowedListAndChoice) {
   QuietGame table;
   testing::set_fen(table.g, START);
-  set_search_level(table.g, 0);
+  set_level(table.g, Level::of_digit(0));
   // 2133 and 7163 share the best score 39; the draw at entry 15 decides between them.
   const std::string report = search_report(table.g, zeros_with(20, 15, 0.75f));
   EXPECT_TRUE(report.starts_with("root 20\n1213 36\n1214 36\n2113 37\n2133 39\n")) << report;
@@ -314,14 +315,14 @@ TEST(SearchReport, ShowsRootListNarrowedListAndChoice) {
 
   QuietGame again;
   testing::set_fen(again.g, START);
-  set_search_level(again.g, 0);
+  set_level(again.g, Level::of_digit(0));
   EXPECT_TRUE(search_report(again.g, zeros_with(20, 15, 0.74f)).ends_with("chosen 2133\n"));
 }
 
 TEST(SearchReport, NarrowedListAfterReSearch) {
   QuietGame table;
   testing::set_fen(table.g, START);
-  set_search_level(table.g, 1);
+  set_level(table.g, Level::of_digit(1));
   const std::string report = search_report(table.g, std::nullopt);
   EXPECT_TRUE(report.ends_with("narrowed 3\n2133 36\n7163 36\n2224 31\n")) << report;
 }
@@ -329,14 +330,14 @@ TEST(SearchReport, NarrowedListAfterReSearch) {
 TEST(SearchReport, NeedsADrawForEveryEntry) {
   QuietGame table;
   testing::set_fen(table.g, START);
-  set_search_level(table.g, 0);
+  set_level(table.g, Level::of_digit(0));
   EXPECT_THROW(search_report(table.g, std::vector<float>(19, 0.0f)), DrawsRunOut);
 }
 
 TEST(SearchReport, NoLegalMoveEndsTheGame) {
   QuietGame table;
   testing::set_fen(table.g, "7k/5Q2/8/8/8/8/8/K7 b - - 0 20");
-  set_search_level(table.g, 3);
+  set_level(table.g, Level::of_digit(3));
   EXPECT_EQ(search_report(table.g, std::vector<float>{0.5f}), "root 0\ngame_over\n");
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/evaluation.h"
+#include "engine/static_score.h"
 #include "rules/generation.h"
 #include "test_support.h"
 
@@ -36,7 +37,7 @@ TEST_P(StaticScore, AddsTheTermsOfEveryPiece) {
   EXPECT_EQ(g.eval_score, c.after_black) << "after Black";
 
   // The fast search's scoring of the same board.
-  const SearchBoard b = testing::search_board_of(g, 2);
+  const CompactBoard b = testing::compact_board_of(g, 2);
   EXPECT_EQ(static_score(b, WHITE, c.move_number), c.after_white) << "fast, after White";
   EXPECT_EQ(static_score(b, BLACK, c.move_number), c.after_black) << "fast, after Black";
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/search_comparison.h"
@@ -9,7 +10,9 @@
 #include "backends/headless/quiet_platform.h"
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
+#include "rules/compact_board.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
 #include "test_support.h"
@@ -135,8 +138,72 @@ INSTANTIATE_TEST_SUITE_P(
         HandSetUp{"early_edge_pawns",
                   "rnbqkbnr/1pppppp1/8/p6p/P6P/8/1PPPPPP1/RNBQKBNR w KQkq - 0 3", 3},
         HandSetUp{"kings_off_home_early",
-                  "rnbq1bnr/ppppkppp/8/4p3/4P3/8/PPPPKPPP/RNBQ1BNR w - - 2 3", 3}),
+                  "rnbq1bnr/ppppkppp/8/4p3/4P3/8/PPPPKPPP/RNBQ1BNR w - - 2 3", 3},
+        // Crowded set-ups: the ring of 26 queens gives White 263 candidate moves, far more than
+        // any game reaches, and the game's lists run full at every layer.
+        HandSetUp{"queen_ring", "knQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1", 4},
+        HandSetUp{"black_queen_ring", "kqqqqqqq/qqqqqqqq/q6q/q6q/q6q/q6q/PP5q/KN5q b - - 0 30", 4},
+        HandSetUp{"queens_of_both_colours",
+                  "kqQQqQqQ/qqqqqQqQ/QQQQQQqQ/Q4QQq/q1Q4Q/Q4Q1q/qQQQ3Q/qQqqQQQK w - - 0 40", 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Set-ups as a player may make them, with many pieces of one kind at random places: long lists of
+// candidates, full lists of legal moves, checks and mates everywhere.
+State crowded_set_up(Lcg& random, int kind) {
+  State s;
+  const auto free_square = [&](int lowest_rank, int highest_rank) {
+    for (;;) {
+      const int file = 1 + static_cast<int>(random.next() % 8);
+      const int rank =
+          lowest_rank + static_cast<int>(random.next() % (highest_rank - lowest_rank + 1));
+      if (s.board[1][rank][file] == EMPTY) return std::pair{file, rank};
+    }
+  };
+  for (const int king : {+KING, -KING}) {
+    const auto [file, rank] = free_square(1, 8);
+    s.board[1][rank][file] = static_cast<i16>(king);
+    (king > 0 ? s.white_king_file : s.black_king_file)[1] = static_cast<i16>(file);
+    (king > 0 ? s.white_king_rank : s.black_king_rank)[1] = static_cast<i16>(rank);
+  }
+  const int pieces = 12 + static_cast<int>(random.next() % 30);
+  for (int i = 0; i < pieces; ++i) {
+    const auto [file, rank] = kind == PAWN ? free_square(2, 7) : free_square(1, 8);
+    s.board[1][rank][file] = static_cast<i16>(random.next() % 3 == 0 ? -kind : kind);
+  }
+  s.side_to_move = random.next() % 2 == 0 ? WHITE : BLACK;
+  s.move_number = static_cast<i16>(1 + random.next() % 20);
+  s.position_set_up = 1;
+  return s;
+}
+
+// The board as rank 8 to rank 1, "." for an empty square, and the side to move.
+std::string placement_text(const State& s) {
+  static constexpr char LETTERS[] = "kqrbnp.PNBRQK";  // by piece code + 6
+  std::string text;
+  for (int rank = 8; rank >= 1; --rank) {
+    for (int file = 1; file <= 8; ++file) text += LETTERS[s.board[1][rank][file] + 6];
+    text += rank > 1 ? '/' : ' ';
+  }
+  return text + (s.side_to_move == WHITE ? 'w' : 'b');
+}
+
+TEST(CrowdedSetUps, FastSearchChoosesAsTheReference) {
+  Lcg random{4242u};
+  QuietPlatform platform;
+  int compared = 0;
+  for (int trial = 0; compared < 150; ++trial) {
+    const State position = crowded_set_up(random, PAWN + trial % QUEEN);
+    CompactBoard board;
+    ASSERT_TRUE(board_from_layer(position, 1, board));
+    // The side that does not move first must not stand in check: the set-up refuses that.
+    if (in_check(board, position.side_to_move == WHITE ? BLACK : WHITE)) continue;
+    const int level = compared % 3;
+    ++compared;
+    const auto difference = compare_searches(platform, position, level, draw_lists(7u));
+    ASSERT_FALSE(difference) << *difference << " at level " << level << " in "
+                             << placement_text(position);
+  }
+}
 
 // The game's own turn, with the platform's stream: both searches leave the stream at the same
 // place and the same move in the layer-1 entries.
@@ -152,7 +219,7 @@ TEST(FastSearchInPlay, TakesTheSameDrawsAndMoveAsTheReference) {
         QuietGame table(testing::DataDir{}, 99u + static_cast<std::uint32_t>(level));
         testing::set_fen(table.g, fen);
         table.g.position_set_up = 1;
-        set_search_level(table.g, level);
+        set_level(table.g, Level::of_digit(level));
         const DrawRandom draws = platform_draws(table.g);
         if (table.g.side_to_move == WHITE)
           choose_white_move(table.g, draws, kind);
@@ -194,7 +261,7 @@ TEST_P(KeysWhileThinking, AreAnswered) {
   testing::set_fen(g, "r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
   g.position_set_up = 1;
   g.tick_sound = 1;
-  set_search_level(g, 7);
+  set_level(g, Level::of_digit(7));
   if (c.ends_game) {
     EXPECT_THROW(choose_white_move(g), GameEnded);
     return;
@@ -234,7 +301,7 @@ int keys_taken(const char* fen, int level, int keys_typed, SearchKind kind) {
   testing::set_fen(g, fen);
   g.position_set_up = 1;
   g.tick_sound = 0;
-  set_search_level(g, level);
+  set_level(g, Level::of_digit(level));
   if (g.side_to_move == WHITE)
     choose_white_move(g, platform_draws(g), kind);
   else
@@ -277,7 +344,7 @@ TEST(FastSearchReport, AgreesWithTheReferenceWhereItDecides) {
     for (const SearchKind kind : {SearchKind::fast, SearchKind::reference}) {
       QuietGame table;
       testing::set_fen(table.g, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-      set_search_level(table.g, level);
+      set_level(table.g, Level::of_digit(level));
       reports[kind == SearchKind::fast ? 0 : 1] = search_report(table.g, draws, kind);
     }
     EXPECT_EQ(narrowed_codes(reports[0]), narrowed_codes(reports[1])) << "level " << level;

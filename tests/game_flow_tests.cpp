@@ -7,6 +7,7 @@
 #include "game/saved_game.h"
 #include "game/turn_loop.h"
 #include "moves/move_entry.h"
+#include "rules/level.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
 #include "test_support.h"
@@ -128,6 +129,48 @@ INSTANTIATE_TEST_SUITE_P(Keys, GameOverAnswer,
                                            GameOverCase{"{esc}{esc}", Ending::END},
                                            // Escape waiting at the start of White's second turn.
                                            GameOverCase{"e2e4 e7e5{esc}n", Ending::END}));
+
+// The level keys, while the computer plays Black: each moves the shown level by one within 0 to
+// 9 with its sweep of six tones; at either end a key changes nothing and sounds nothing.
+struct LevelKeyCase {
+  const char* name;
+  int first_digit;
+  const char* keys;
+  int digit;
+  int sweeps;
+};
+
+std::ostream& operator<<(std::ostream& out, const LevelKeyCase& c) { return out << c.name; }
+
+class LevelKeys : public ::testing::TestWithParam<LevelKeyCase> {};
+
+TEST_P(LevelKeys, MoveTheLevelByOneWithinZeroToNine) {
+  const LevelKeyCase& c = GetParam();
+  HeadlessGame t(with_pauses(c.keys, "{wait 1}"));
+  t.game.black_is_computer = 1;
+  set_level(t.game, Level::of_digit(c.first_digit));
+  new_game_board(t.game);
+  const std::size_t tones_before = t.platform.tones().size();
+  EXPECT_THROW(run_turn_loop(t.game, WHITE), ProgramClosed);
+  EXPECT_EQ(level_of(t.game), Level::of_digit(c.digit));
+  EXPECT_EQ(t.row(3).substr(36, 3), " " + std::to_string(c.digit) + " ");
+  int sweep_tones = 0;
+  for (std::size_t i = tones_before; i < t.platform.tones().size(); ++i)
+    sweep_tones += t.platform.tones()[i].frequency_hz >= 100 &&
+                   t.platform.tones()[i].frequency_hz % 200 == 100;
+  EXPECT_EQ(sweep_tones, 6 * c.sweeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LevelKeys,
+    ::testing::Values(LevelKeyCase{"up_from_even", 4, "+", 5, 1},
+                      LevelKeyCase{"up_from_odd", 5, "+", 6, 1},
+                      LevelKeyCase{"down_from_odd", 5, "-", 4, 1},
+                      LevelKeyCase{"down_from_even", 4, "-", 3, 1},
+                      LevelKeyCase{"up_to_nine_and_no_further", 8, "+++", 9, 1},
+                      LevelKeyCase{"down_to_zero_and_no_further", 1, "--", 0, 1},
+                      LevelKeyCase{"nothing_below_zero", 0, "-", 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFlow, EscapeAfterTheFirstKeyIsIgnored) {
   TypedGame t("e{esc}2e4");

@@ -17,16 +17,16 @@ namespace {
 using testing::move_codes;
 using testing::QuietGame;
 
-// The legal moves of the side to move, listed on layer 2 as the move entry lists them; the fast
-// search's board must list the same, in the same order.
+// The legal moves of the side to move, listed on layer 2 as the move entry lists them; the compact
+// board must list the same, in the same order.
 std::vector<int> root_list(Game& g) {
-  const std::vector<int> on_search_board = testing::search_board_list(
-      testing::search_board_of(g, 1), g.side_to_move == WHITE ? WHITE : BLACK);
+  const std::vector<int> on_compact_board = testing::compact_board_list(
+      testing::compact_board_of(g, 1), g.side_to_move == WHITE ? WHITE : BLACK);
   g.ply = 2;
   g.list_only = 1;
   generate_moves(g);
   if (g.any_move_probe == 0) {
-    EXPECT_EQ(move_codes(g, 2), on_search_board) << "the fast search's board lists otherwise";
+    EXPECT_EQ(move_codes(g, 2), on_compact_board) << "the compact board lists otherwise";
   }
   return move_codes(g, 2);
 }

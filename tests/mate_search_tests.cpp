@@ -97,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Qf7 would mate next move, but for the knight promotion with check.
         MateCase{"knight_promotion_defends", "7k/8/4Q2P/8/8/8/1p1K4/8 w - - 0 1", 2},
         // The side to move has no mate, and one move walks into a mate on the back rank.
-        MateCase{"walks_into_mate", "3r2k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1", 2}),
+        MateCase{"walks_into_mate", "3r2k1/5ppp/8/8/8/8/5PPP/6K1 w - - 0 1", 2},
+        // A set-up crowded with queens: 263 candidate moves for White, mates in one among them.
+        MateCase{"crowded_queens", "knQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MateSearch, AMateInOneIsAlwaysLookedForToItsEnd) {

@@ -62,13 +62,13 @@ TEST_P(MakeMoveOnLayer2, LeavesBoardKingsFlagsAndLastMove) {
             c.code);
   EXPECT_EQ(g.board[1], before) << "the layer below stays as it was";
 
-  // The fast search's board, moved on, is the board of the layer the game moved on: squares,
+  // The compact board, moved on, is the board of the layer the game moved on: squares,
   // kings, castle-lost flags, last move and the hash kept up to date on the way.
-  SearchBoard moved;
+  CompactBoard moved;
   ASSERT_TRUE(board_from_layer(g, 1, moved));
-  make_search_move(moved, {static_cast<std::uint8_t>(square_index(g.from_file[2], g.from_rank[2])),
-                           static_cast<std::uint8_t>(square_index(g.to_file[2], g.to_rank[2]))});
-  SearchBoard expected;
+  make_move(moved, {static_cast<std::uint8_t>(square_index(g.from_file[2], g.from_rank[2])),
+                    static_cast<std::uint8_t>(square_index(g.to_file[2], g.to_rank[2]))});
+  CompactBoard expected;
   ASSERT_TRUE(board_from_layer(g, 2, expected));
   EXPECT_EQ(moved.squares, expected.squares);
   EXPECT_EQ(moved.white_king, expected.white_king);

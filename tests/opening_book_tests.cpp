@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/opening_book.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/move_making.h"
 #include "test_support.h"
 
@@ -133,7 +133,7 @@ TEST(BlackTurn, AsksTheBookOnlyWhenActiveAndNotSetUp) {
     load_opening_book(g);
     testing::set_fen(g, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
     set_white_move(g, 5254);
-    set_search_level(g, 0);
+    set_level(g, Level::of_digit(0));
     g.book_active = static_cast<i16>(c.book_active);
     g.position_set_up = static_cast<i16>(c.position_set_up);
     ScriptedDraws draws{std::vector<float>(20, 0.0f)};

@@ -37,6 +37,9 @@ check-layers.sh src/rules/a.cpp "platform/screen.h" pass
 check-layers.sh src/game/a.cpp "engine/evaluation.h" pass
 check-layers.sh src/rules/a.cpp "display/figures.h" refuse
 check-layers.sh src/engine/a.cpp "moves/move_entry.h" refuse
+check-layers.sh src/engine/a.cpp "display/board_drawing.h" refuse
+check-layers.sh src/moves/a.cpp "display/figures.h" refuse
+check-layers.sh src/game/a.cpp "display/board_drawing.h" pass
 check-layers.sh src/platform/a.cpp "rules/state.h" refuse
 check-layers.sh src/backends/sdl/a.cpp "platform/screen.h" pass
 check-layers.sh src/backends/sdl/a.cpp "backends/sdl/sdl_window.h" pass

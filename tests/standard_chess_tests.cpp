@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,59 @@ bool can_castle(const ChessPosition& position, const std::string& text) {
   const auto move = position.find_move(text);
   return move && move->castling;
 }
+
+// ---- The game's move codes -------------------------------------------------------------------
+
+// A game move code names its standard move directly: the very move the legal list holds, a
+// promotion as the piece asked for.
+TEST(MoveCodes, NameTheLegalMoveTheListHolds) {
+  for (const char* fen : {testing::START_FEN, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+                          "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", "1n5k/P7/8/8/8/8/7p/K7 w - - 0 1",
+                          "k7/8/8/8/8/8/p6P/1N5K b - - 0 1", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2"}) {
+    ChessPosition position;
+    ASSERT_FALSE(position.load_fen(fen)) << fen;
+    for (const ChessMove& m : position.legal_moves())
+      EXPECT_EQ(position.find_code(m.code, m.promotion == EMPTY ? QUEEN : m.promotion), m)
+          << fen << ": " << coordinate_text(m);
+  }
+}
+
+struct CodeCase {
+  const char* name;
+  const char* fen;
+  int code;
+  int promotion;
+  const char* move;  // as coordinates, or "" when there is none
+};
+
+std::ostream& operator<<(std::ostream& out, const CodeCase& c) { return out << c.name; }
+
+class MoveCodeOf : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(MoveCodeOf, IsTheLegalMoveOrNothing) {
+  const CodeCase& c = GetParam();
+  ChessPosition position;
+  ASSERT_FALSE(position.load_fen(c.fen));
+  const std::optional<ChessMove> move = position.find_code(c.code, c.promotion);
+  EXPECT_EQ(move ? coordinate_text(*move) : "", c.move);
+}
+
+constexpr const char* CASTLING_FEN = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+constexpr const char* PROMOTION_FEN = "7k/P7/8/8/8/8/8/K7 w - - 0 1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, MoveCodeOf,
+    ::testing::Values(CodeCase{"pawn_double_step", testing::START_FEN, 5254, QUEEN, "e2e4"},
+                      CodeCase{"castles_short", CASTLING_FEN, 8151, QUEEN, "e1g1"},
+                      CodeCase{"castles_long", CASTLING_FEN, 1151, QUEEN, "e1c1"},
+                      CodeCase{"under_promotion", PROMOTION_FEN, 1718, KNIGHT, "a7a8n"},
+                      CodeCase{"promotion_without_piece", PROMOTION_FEN, 1718, EMPTY, ""},
+                      CodeCase{"pinned_knight", "4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1", 5264, QUEEN,
+                               ""},
+                      CodeCase{"other_sides_piece", testing::START_FEN, 5755, QUEEN, ""},
+                      CodeCase{"no_square_nine", testing::START_FEN, 5259, QUEEN, ""},
+                      CodeCase{"not_four_digits", testing::START_FEN, 52540, QUEEN, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Castling rights --------------------------------------------------------------------------
 

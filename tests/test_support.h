@@ -15,7 +15,7 @@
 
 #include "backends/headless/headless.h"
 #include "engine/random_draws.h"
-#include "engine/search_board.h"
+#include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/game.h"
 #include "rules/generation.h"
@@ -144,12 +144,12 @@ inline std::vector<int> move_codes(const State& s, int layer) {
   return codes;
 }
 
-// Layer `layer` as the fast search's board, whatever stands on it (board_from_layer asks for one
+// Layer `layer` as the compact board, whatever stands on it (board_from_layer asks for one
 // king a side): the squares, the kings where there are any, the castle-lost flags, the last move.
-inline SearchBoard search_board_of(const State& s, int layer) {
-  SearchBoard b;
+inline CompactBoard compact_board_of(const State& s, int layer) {
+  CompactBoard b;
   if (board_from_layer(s, layer, b)) return b;
-  b = SearchBoard{};
+  b = CompactBoard{};
   for (int file = 1; file <= 8; ++file)
     for (int rank = 1; rank <= 8; ++rank) {
       const int piece = s.board[layer][rank][file];
@@ -160,13 +160,10 @@ inline SearchBoard search_board_of(const State& s, int layer) {
   return b;
 }
 
-// The legal moves of `side` on the fast search's board, as move codes in list order.
-inline std::vector<int> search_board_list(const SearchBoard& b, Side side) {
-  CandidateList list;
-  generate_candidates(b, side, list);
-  keep_legal_list(b, side, list);
+// The legal moves of `side` on the compact board, as move codes in list order.
+inline std::vector<int> compact_board_list(const CompactBoard& b, Side side) {
   std::vector<int> codes;
-  for (int i = 0; i < list.count; ++i) codes.push_back(move_code(list.moves[i]));
+  for (const CompactMove m : legal_move_list(b, side)) codes.push_back(move_code(m));
   return codes;
 }
 

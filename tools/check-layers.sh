@@ -1,7 +1,7 @@
 #!/bin/sh
 # The folders of src/ form a stack, and each may include only from itself and the folders below:
-#   platform <- rules <- display <- engine, moves <- game
-# (engine and moves stand side by side and do not include each other). Beside the stack, each
+#   platform <- rules <- display, engine, moves <- game
+# (display, engine and moves stand side by side and do not include each other). Beside the stack, each
 # backend in src/backends/NAME/ fills in the platform's door: it includes only its own folder and
 # platform/, never another backend, and nothing in the stack includes a backend. apps/, tests/,
 # bench/ and fuzz/ stand on top, may include anything, and choose the backends they run on.
@@ -11,9 +11,8 @@ rank() {
   case "$1" in
     platform) echo 0 ;;
     rules) echo 1 ;;
-    display) echo 2 ;;
-    engine | moves) echo 3 ;;
-    game) echo 4 ;;
+    display | engine | moves) echo 2 ;;
+    game) echo 3 ;;
     *) echo 99 ;;
   esac
 }

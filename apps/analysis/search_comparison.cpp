@@ -1,8 +1,8 @@
 #include "analysis/search_comparison.h"
 
-#include "analysis/search_report.h"
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
+#include "rules/level.h"
 
 namespace korvald {
 namespace {
@@ -36,7 +36,7 @@ Outcome run(Platform& platform, const State& position, int level, SearchKind kin
   Game g(platform);
   static_cast<State&>(g) = position;
   g.tick_sound = 0;
-  set_search_level(g, level);
+  set_level(g, Level::of_digit(level));
   const Side side = g.side_to_move == BLACK ? BLACK : WHITE;
   Outcome outcome;
   try {

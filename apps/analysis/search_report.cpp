@@ -53,11 +53,6 @@ bool append_lists(Game& g, Side side, SearchKind kind, std::string& out) {
 
 }  // namespace
 
-void set_search_level(State& s, int level) {
-  s.level_depth = static_cast<i16>(level / 2 + 2);
-  s.level_odd = static_cast<i16>(level % 2);
-}
-
 std::string search_report(Game& g, const std::optional<std::vector<float>>& draws,
                           SearchKind kind) {
   g.position_set_up = 1;

@@ -14,9 +14,6 @@ namespace korvald {
 // The choice needed more draws than were given.
 struct DrawsRunOut {};
 
-// Sets level_depth and level_odd from a level digit 0 to 9.
-void set_search_level(State& s, int level);
-
 // Scores layer 1 for side_to_move as after a hand set-up (no fixed first move, no book).
 // Lines: "root N" and N "<code> <score>", "narrowed M" and M more, then "chosen <code>" when
 // draws are given; "root 0" and "game_over" when there is no legal move. Every score is exact

@@ -86,7 +86,6 @@ class EngineSession {
   // is set. The position a new game starts from, with the book at its start.
   void new_game();
   ChessPosition start_position() const;
-  bool book_loaded() const { return book_loaded_; }
 
   // Thinks about `position` on the thread; `done` later runs on the main loop with the result.
   // With `until_stop` the result waits for stop() (an infinite search). One thinking at a time.

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/search_board.h"
+#include "rules/compact_board.h"
 
 namespace korvald {
 
 struct MateSearch::Board {
-  SearchBoard squares;
+  CompactBoard squares;
   Side side = WHITE;  // to move
 };
 
@@ -20,16 +20,14 @@ constexpr int UNDER_PROMOTIONS[] = {ROOK, BISHOP, KNIGHT};
 Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
 
 // In standard chess a rook that leaves its corner, or is taken there, takes its wing's castling
-// with it; the search board alone follows the game's rule, where only the king's move does.
-void lose_corner_right(SearchBoard& b, int square) {
+// with it; the compact board alone follows the game's rule, where only the king's move does.
+void lose_corner_right(CompactBoard& b, int square) {
   const int file = square_file(square), rank = square_rank(square);
   if (file == 8 && rank == 1) b.castle_lost_bits |= WHITE_KINGSIDE_LOST;
   if (file == 1 && rank == 1) b.castle_lost_bits |= WHITE_QUEENSIDE_LOST;
   if (file == 8 && rank == 8) b.castle_lost_bits |= BLACK_KINGSIDE_LOST;
   if (file == 1 && rank == 8) b.castle_lost_bits |= BLACK_QUEENSIDE_LOST;
 }
-
-bool in_check(const SearchBoard& b, Side side) { return own_king_attacked(b, side); }
 
 }  // namespace
 
@@ -41,9 +39,9 @@ namespace {
 
 // The position after a move; false when the move is not legal.
 template <typename Board>
-bool play_move(const Board& b, SearchMove m, int promotion, Board& next) {
+bool play_move(const Board& b, CompactMove m, int promotion, Board& next) {
   next = b;
-  make_search_move(next.squares, m);
+  make_move(next.squares, m);
   if (in_check(next.squares, b.side)) return false;
   if (promotion != EMPTY && promotion != QUEEN)
     next.squares.squares[m.to] = static_cast<std::int8_t>(b.side == WHITE ? promotion : -promotion);
@@ -58,13 +56,10 @@ bool play_move(const Board& b, SearchMove m, int promotion, Board& next) {
 // and a mate it claims must hold against every defence.
 template <typename Board>
 void legal_successors(const Board& b, bool under_promotions, std::vector<Board>& out) {
-  CandidateList list;
-  generate_candidates(b.squares, b.side, list);
   out.clear();
-  for (int i = 0; i < list.count; ++i) {
-    const SearchMove m = list.moves[i];
+  for_each_candidate(b.squares, b.side, [&](CompactMove m) {
     Board next;
-    if (!play_move(b, m, EMPTY, next)) continue;
+    if (!play_move(b, m, EMPTY, next)) return;
     out.push_back(next);
     const int mover = b.squares.squares[m.from];
     const int to_rank = square_rank(m.to);
@@ -75,7 +70,7 @@ void legal_successors(const Board& b, bool under_promotions, std::vector<Board>&
         out.push_back(under);
       }
     }
-  }
+  });
 }
 
 }  // namespace
@@ -125,11 +120,10 @@ std::optional<MateSearch::Board> MateSearch::after(const ChessMove& move) const 
   Board root;
   if (!board_from_layer(position_.state(), 1, root.squares)) return std::nullopt;
   root.side = position_.side_to_move();
-  const int code = move.code;
-  const SearchMove m{static_cast<std::uint8_t>(square_index(code / 1000, code / 100 % 10)),
-                     static_cast<std::uint8_t>(square_index(code / 10 % 10, code % 10))};
+  const std::optional<CompactMove> m = compact_move_of(move.code);
+  if (!m) return std::nullopt;
   Board next;
-  if (!play_move(root, m, move.promotion, next)) return std::nullopt;
+  if (!play_move(root, *m, move.promotion, next)) return std::nullopt;
   return next;
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "rules/level.h"
+
 namespace korvald {
 namespace {
 
@@ -32,7 +34,7 @@ bool replay(const ChessPosition& position, const std::vector<int>& codes, std::s
 
 std::string player_name(int is_computer, const SavedGame& saved) {
   if (is_computer != 1) return "Player";
-  return "KORVALD level " + std::to_string(2 * saved.level_depth + saved.level_odd - 4);
+  return "KORVALD level " + std::to_string(Level{saved.level_depth, saved.level_odd}.digit());
 }
 
 // Appends words to movetext, breaking lines before LINE_WIDTH.

@@ -7,18 +7,20 @@
 #include "engine/evaluation.h"
 #include "engine/fast_search.h"
 #include "engine/opening_book.h"
+#include "rules/level.h"
+#include "rules/move_code.h"
 #include "standard_chess/mate_search.h"
 
 namespace korvald {
 namespace {
 
-constexpr int ROOT_DEPTH = 2;  // level_depth of levels 0 and 1: one half-move
 // How much longer the next level is expected to take than the last, before two were measured.
 constexpr double DEFAULT_GROWTH = 6.0;
 constexpr double MIN_GROWTH = 2.0, MAX_GROWTH = 40.0;
 constexpr std::int64_t SMALLEST_MEASURED_US = 2000;
 // The game's own turn asks again when a book move fails its trial; the book moves on each time.
 constexpr int BOOK_TRIES = 4;
+constexpr int ROOT_LAYER = 2;  // the layer of the root list and its scores
 constexpr std::int64_t PROGRESS_INTERVAL_US = 1'000'000;
 // The game's scores reach this far only through its mate term (15000) or its score for a side
 // left without a move (32000): material alone would need more than six queens to spare.
@@ -26,7 +28,7 @@ constexpr int WINNING_SCORE = 10'000;
 
 ChessMove layer_one_move(const State& s) {
   ChessMove m;
-  m.code = s.from_file[1] * 1000 + s.from_rank[1] * 100 + s.to_file[1] * 10 + s.to_rank[1];
+  m.code = encode_move_code(s.from_file[1], s.from_rank[1], s.to_file[1], s.to_rank[1]);
   return m;
 }
 
@@ -58,8 +60,8 @@ double growth(std::int64_t before_us, std::int64_t last_us) {
 LevelReport level_report(const Game& g, Side side, const FastRootLists& lists,
                          const ChessPosition& position) {
   LevelReport report;
-  report.level = 2 * g.level_depth + g.level_odd - 4;
-  report.half_moves = g.level_depth - 1;
+  report.level = level_of(g).digit();
+  report.half_moves = level_of(g).half_moves();
   const RootScore* best = nullptr;
   for (const RootScore& entry : lists.narrowed)
     if (!best || (side == WHITE ? entry.score > best->score : entry.score < best->score))
@@ -98,7 +100,10 @@ std::optional<FastRootLists> unstoppable_root_lists(Game& g, Side side) {
 int for_side(Side side, int score) { return side == WHITE ? score : -score; }
 
 // The half-moves a level's choice rests on: an odd level looks once more at its best three.
-int searched_half_moves(const Game& g) { return g.level_depth - 1 + g.level_odd; }
+int searched_half_moves(const Game& g) {
+  const Level level = level_of(g);
+  return level.half_moves() + level.odd;
+}
 
 // The mate behind a move the game scores `score` (from the mover's side) after searching
 // `half_moves`: the game's winning and losing scores come only from a side left without a move.
@@ -141,10 +146,6 @@ Verdict quickest_mate(MateSearch& mates, const ChessPosition& position, const Ch
 }
 
 }  // namespace
-
-int strength_depth(const Strength& strength) {
-  return strength.level / 2 + ROOT_DEPTH + strength.extra_half_moves;
-}
 
 ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
                      const Strength& strength, const ThinkingLimits& limits,
@@ -200,20 +201,21 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
   std::optional<FastRootLists> deepest;
   std::optional<LevelReport> last_report;
   std::int64_t before_us = 0, last_us = 0;
-  const int top_depth = strength_depth(strength);
-  for (int depth = ROOT_DEPTH; depth <= top_depth; ++depth) {
+  const Level top = Level::of_digit(strength.level).deeper(strength.extra_half_moves);
+  // Level by level from one half-move, the digit's parity kept: its second look at the best three.
+  const Level first = Level::of_digit(top.odd);
+  for (Level level = first; level.depth <= top.depth; level = level.deeper(1)) {
     if (deepest) {
-      if (limits.max_half_moves > 0 && depth - 1 > limits.max_half_moves) break;
+      if (limits.max_half_moves > 0 && level.half_moves() > limits.max_half_moves) break;
       const std::int64_t elapsed_us = monotonic_us() - start_us;
       const double expected_us = static_cast<double>(last_us) * growth(before_us, last_us);
       if (limits.soft_us > 0 &&
           static_cast<double>(elapsed_us) + expected_us > static_cast<double>(limits.soft_us))
         break;
     }
-    g.level_depth = static_cast<i16>(depth);
-    g.level_odd = static_cast<i16>(strength.level % 2);
-    in_hand.level = 2 * depth + g.level_odd - 4;
-    in_hand.half_moves = depth - 1;
+    set_level(g, level);
+    in_hand.level = level.digit();
+    in_hand.half_moves = level.half_moves();
     const std::int64_t level_start_us = monotonic_us();
     std::optional<FastRootLists> lists;
     try {
@@ -237,8 +239,7 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
   }
   if (!deepest) {
     // Stopped before the first level ended: the first level, searched to its end, is instant.
-    g.level_depth = ROOT_DEPTH;
-    g.level_odd = static_cast<i16>(strength.level % 2);
+    set_level(g, first);
     deepest = unstoppable_root_lists(g, side);
     if (deepest) nodes_before += deepest->nodes;
   }
@@ -249,7 +250,7 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
     play_root_entry(g, entry);
     result.move = position.find_code(layer_one_move(g).code);
     if (result.move) {
-      const int score = g.move_score[ROOT_DEPTH][entry];
+      const int score = g.move_score[ROOT_LAYER][entry];
       const Verdict verdict = quickest_mate(mates, position, *result.move, deepest->narrowed,
                                             for_side(side, score), searched_half_moves(g));
       count_mate_search();
@@ -278,10 +279,8 @@ ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
 }
 
 void carry_book(const State& from, State& to) {
-  to.book_active = from.book_active;
-  to.book_node = from.book_node;
-  to.book_value = from.book_value;
-  to.book_link = from.book_link;
+  static_cast<OpeningBook&>(to) = from;
+  // The book's first choice may have switched to the other book file, by the number drawn.
   to.data_file_name = from.data_file_name;
   to.last_random = from.last_random;
 }

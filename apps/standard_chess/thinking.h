@@ -21,9 +21,6 @@ struct Strength {
   int extra_half_moves = 0;
 };
 
-// The level_depth and level_odd a strength searches at.
-int strength_depth(const Strength& strength);
-
 struct ThinkingLimits {
   std::int64_t soft_us = 0;  // start no deeper level expected to end after this; 0: none
   std::int64_t hard_us = 0;  // abandon the level in hand at this point; 0: none (armed by caller)
@@ -36,7 +33,7 @@ struct ThinkingLimits {
 struct LevelReport {
   enum class Kind { level, searching, played };
   Kind kind = Kind::level;
-  int level = 0;       // 2 * level_depth + level_odd - 4: the game's digit, above 9 when deeper
+  int level = 0;       // the level's digit: the game's, above 9 when deeper
   int half_moves = 0;  // of the main search; an odd level looks once more at the best three
   int score = 0;       // the game's units, from White's side
   // A mate proved in standard chess, in moves: positive when the side to move mates, negative

@@ -4,6 +4,7 @@
 
 #include "display/figures.h"
 #include "platform/number_format.h"
+#include "rules/level.h"
 #include "rules/position.h"
 #include "rules/screen_layout.h"
 
@@ -60,7 +61,7 @@ void new_game_board(Game& g) {
   Screen& screen = g.screen();
   screen.clear();
   screen.print_at(LEVEL_LABEL_CELL, "LEVEL");
-  screen.print_at(LEVEL_DIGIT_CELL, number_text(level_digit(g)));
+  screen.print_at(LEVEL_DIGIT_CELL, number_text(level_of(g).digit()));
   set_start_position(g);
   draw_board(g);
 }

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/search_board.h"
+#include "rules/compact_board.h"
 #include "rules/game.h"
 
 namespace korvald {
@@ -20,7 +20,7 @@ class BoundsTable {
   struct Entry {
     std::uint64_t key;
     std::int16_t low, high;
-    SearchMove best;
+    CompactMove best;
   };
 
   struct StaticEntry {

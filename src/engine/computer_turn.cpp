@@ -5,8 +5,10 @@
 
 #include "engine/evaluation.h"
 #include "engine/fast_search.h"
+#include "engine/narrowing.h"
 #include "engine/opening_book.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
 
@@ -15,10 +17,6 @@ namespace {
 
 constexpr int ROOT = 2;
 constexpr int SORT_PASSES = 3;
-constexpr int CANDIDATES_KEPT = 3;
-// At an even level a list longer than this is played from the first scores as they stand.
-constexpr int NARROWING_LIMIT_EVEN_LEVEL = 5;
-constexpr int RE_SEARCH_MARGIN = 300;
 constexpr int CHOICE_START = 32700;
 constexpr float TIE_REPLACE_DRAW = 0.75f;
 constexpr float KING_PAWN_OPENING_DRAW = 0.5f;
@@ -28,12 +26,6 @@ void set_layer_one_move(State& s, int from_file, int from_rank, int to_file, int
   s.from_rank[1] = static_cast<i16>(from_rank);
   s.to_file[1] = static_cast<i16>(to_file);
   s.to_rank[1] = static_cast<i16>(to_rank);
-}
-
-bool narrowing_applies(const State& s) {
-  const int count = s.move_count[ROOT];
-  if (count == 1) return false;
-  return !(s.level_odd == 0 && count > NARROWING_LIMIT_EVEN_LEVEL);
 }
 
 // Three bubble passes toward the front: the best three end up first, best first, and of equal
@@ -54,7 +46,8 @@ void sort_best_three(State& s, Side side) {
 }
 
 void re_search(Game& g, Side side) {
-  ++g.level_depth;
+  const Level level = level_of(g);
+  set_level(g, level.deeper(1));
   g.ply = ROOT;
   g.ply_side = side;
   for (int j = 1; j <= g.move_count[ROOT]; ++j) {
@@ -67,7 +60,7 @@ void re_search(Game& g, Side side) {
       evaluate_after_black(g);
     g.move_score[ROOT][j] = g.eval_score;
   }
-  --g.level_depth;
+  set_level(g, level);
 }
 
 void searched_move(Game& g, Side side, const DrawRandom& draw, SearchKind kind) {
@@ -94,13 +87,11 @@ void build_root_list(Game& g) {
 }
 
 void narrow_root_list(Game& g, Side side) {
-  if (!narrowing_applies(g)) return;
+  if (!narrowing_applies(level_of(g), g.move_count[ROOT])) return;
   sort_best_three(g, side);
   if (g.move_count[ROOT] > CANDIDATES_KEPT) g.move_count[ROOT] = CANDIDATES_KEPT;
-  // The exact difference: 32000 against -32000 is a lead, not a 16-bit wrap-around.
   const int first = g.move_score[ROOT][1], second = g.move_score[ROOT][2];
-  const int lead = side == WHITE ? first - second : second - first;
-  if (lead >= RE_SEARCH_MARGIN) return;
+  if (!re_search_needed(side == WHITE ? first - second : second - first)) return;
   if (side == WHITE)
     re_search_white(g);
   else

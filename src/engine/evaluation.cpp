@@ -57,28 +57,6 @@ void score_statically(Game& g, const StaticTerms& terms) {
   g.eval_score = stored_score(sum);
 }
 
-// What the outer generation and evaluation on a layer still need after a deeper search.
-struct GenerationFrame {
-  i16 cand_from_file, cand_from_rank, cand_to_file, cand_to_rank;
-  i16 probe_file, probe_rank;
-  i16 eval_piece;
-};
-
-GenerationFrame save_frame(const State& s) {
-  return {s.cand_from_file, s.cand_from_rank, s.cand_to_file, s.cand_to_rank,
-          s.probe_file,     s.probe_rank,     s.eval_piece};
-}
-
-void restore_frame(State& s, const GenerationFrame& frame) {
-  s.cand_from_file = frame.cand_from_file;
-  s.cand_from_rank = frame.cand_from_rank;
-  s.cand_to_file = frame.cand_to_file;
-  s.cand_to_rank = frame.cand_to_rank;
-  s.probe_file = frame.probe_file;
-  s.probe_rank = frame.probe_rank;
-  s.eval_piece = frame.eval_piece;
-}
-
 }  // namespace
 
 void evaluate_after_white(Game& g) {
@@ -110,12 +88,12 @@ void score_move(Game& g) {
 // the straightforward search.
 void search_replies(Game& g) {
   // The frame lives on the stack of this call, one per layer in use.
-  const GenerationFrame frame = save_frame(g);
+  const GenerationFrame frame = g;
   ++g.ply;
   generate_moves(g, score_move);
   g.ply_side = static_cast<i16>(3 - g.ply_side);
   --g.ply;
-  restore_frame(g, frame);
+  static_cast<GenerationFrame&>(g) = frame;
 
   // Mate and stalemate alike score the full amount for the side that has just moved; the game
   // never told them apart, deliberately kept.

@@ -1,309 +1,20 @@
 #include "engine/fast_search.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
-#include "engine/bounds_table.h"
-#include "engine/evaluation.h"
-#include "engine/search_board.h"
-#include "rules/clocks.h"
+#include "engine/narrowing.h"
+#include "engine/node_search.h"
+#include "engine/thinking_keys.h"
+#include "rules/compact_board.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/position.h"
 
 namespace korvald {
 namespace {
 
 constexpr int ROOT = 2;
-constexpr int INFINITE_SCORE = 32767;  // beyond every score a position can have
-constexpr int CANDIDATES_KEPT = 3;
-constexpr int NARROWING_LIMIT_EVEN_LEVEL = 5;
-constexpr int RE_SEARCH_MARGIN = 300;
-// A node with this many legal moves or more scores only the entries of a full 79-entry list.
-constexpr int FULL_LIST = MOVE_LIST_CAPACITY + 1;
-// Keyboard and clock are looked at after this many nodes: many times a second.
-constexpr std::uint32_t POLL_INTERVAL_NODES = 2048;
-// The platform hears of the thinking more often than that, without a poll: a page that shares
-// its thread with the game hands it back to the browser there.
-constexpr std::uint32_t BUSY_INTERVAL_NODES = 128;
-constexpr int MAX_HEIGHT = 16;
-// Keeps the static scores' keys apart from the bounds' keys.
-constexpr std::uint64_t STATIC_SALT = 0x5c0e5c0e5c0e5c0eULL;
-
-Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
-
-constexpr int PIECE_WORTH[7] = {0, 1, 3, 3, 5, 9, 20};
-
-// The legal moves a node's min or max runs over, found lazily unless the list could overflow.
-struct NodeMoves {
-  CandidateList list;
-  bool legality_known = false;
-};
-
-// The game's list keeps the first 78 legal moves and, in entry 79, the last one: deliberate.
-void keep_full_list_entries(const SearchBoard& b, Side side, NodeMoves& moves) {
-  keep_legal_list(b, side, moves.list);
-  moves.legality_known = true;
-}
-
-void legal_list(const SearchBoard& b, Side side, NodeMoves& moves) {
-  generate_candidates(b, side, moves.list);
-  if (moves.list.count >= FULL_LIST) keep_full_list_entries(b, side, moves);
-}
-
-// ---- The keyboard while thinking ------------------------------------------------------------
-// The straightforward search polls the keyboard once per generation, so every key typed while
-// the computer thinks is taken there: Escape and "S" act, and a move typed ahead is lost. The
-// fast search makes far fewer generations; it counts the straightforward search's (up to a number
-// far above the keys anyone types ahead), polls no more often than that, and makes up the rest
-// at its end.
-
-constexpr int POLLS_COUNTED = 64;
-
-// The generations the straightforward search makes, counted until POLLS_COUNTED.
-class ReferencePolls {
- public:
-  explicit ReferencePolls(int depth_limit) : depth_limit_(depth_limit) {}
-
-  // Generations for the root list: its own, and every legal move's evaluation.
-  void root(const SearchBoard& b, Side side) {
-    ++count_;
-    for_each_legal_move(b, side, [&](const SearchBoard& next) { after_move(next, side, ROOT); });
-  }
-  // Generations for one root move evaluated anew (the re-search).
-  void root_move(const SearchBoard& b, Side side, SearchMove m) {
-    SearchBoard next = b;
-    make_search_move(next, m);
-    after_move(next, side, ROOT);
-  }
-  // False once the count reached POLLS_COUNTED and stopped there.
-  bool exact() const { return count_ < POLLS_COUNTED; }
-  int count() const { return count_; }
-
- private:
-  template <typename Visit>
-  void for_each_legal_move(const SearchBoard& b, Side side, Visit visit) {
-    CandidateList list;
-    generate_candidates(b, side, list);
-    for (int i = 0; i < list.count && count_ < POLLS_COUNTED; ++i) {
-      SearchBoard next = b;
-      make_search_move(next, list.moves[i]);
-      if (!own_king_attacked(next, side)) visit(next);
-    }
-  }
-
-  // After `mover`'s move on `layer`: the replies' generation and theirs below the depth limit,
-  // at the limit the mate test's generation when the side to move stands in check.
-  void after_move(const SearchBoard& b, Side mover, int layer) {
-    if (count_ >= POLLS_COUNTED) return;
-    const Side side = other(mover);
-    if (layer == depth_limit_) {
-      if (own_king_attacked(b, side)) ++count_;
-      return;
-    }
-    ++count_;
-    for_each_legal_move(b, side,
-                        [&](const SearchBoard& next) { after_move(next, side, layer + 1); });
-  }
-
-  int depth_limit_;
-  int count_ = 0;
-};
-
-class ThinkingKeyboard {
- public:
-  explicit ThinkingKeyboard(Game& g) : g_(g) {}
-
-  // Polls are owed for `polls` generations more, or without limit once the count reached its cap.
-  void owe(const ReferencePolls& polls) {
-    owed_ += polls.count();
-    unlimited_ = unlimited_ || !polls.exact();
-  }
-  void poll() {
-    if (!unlimited_ && made_ >= owed_) return;
-    ++made_;
-    look_at_keyboard(g_);
-  }
-  // The keys typed meanwhile, taken as the straightforward search would have taken them.
-  void take_typed_ahead() {
-    while (unlimited_ || made_ < owed_) {
-      ++made_;
-      if (!look_at_keyboard(g_)) return;
-    }
-  }
-
- private:
-  Game& g_;
-  int owed_ = 0;
-  int made_ = 0;
-  bool unlimited_ = false;
-};
-
-class Searcher {
- public:
-  Searcher(Game& g, ThinkingKeyboard& keyboard)
-      : g_(g),
-        keyboard_(keyboard),
-        table_(bounds_table_of(g)),
-        move_number_(g.move_number),
-        scoring_key_(scoring_key(g.move_number)) {}
-
-  // The score of the position after `mover`'s move with `remaining` half-moves to the depth
-  // limit, seen from White: exact inside (alpha, beta), else a bound on the side it fell.
-  int value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta, int height);
-
-  // The static score, from the table when the position was scored before.
-  int static_score_of(const SearchBoard& b, Side mover) {
-    const std::uint64_t key = position_key(b, other(mover)) ^ scoring_key_ ^ STATIC_SALT;
-    BoundsTable::StaticEntry& slot = table_.static_slot(key);
-    if (slot.key != key) slot = {key, static_score(b, mover, move_number_)};
-    return slot.score;
-  }
-
-  void tick() {
-    if (++nodes_ % BUSY_INTERVAL_NODES == 0) g_.platform.busy(nodes());
-    if (nodes_ % POLL_INTERVAL_NODES != 0) return;
-    keyboard_.poll();
-    update_clock(g_);
-  }
-  // The root's own look at the keyboard before a root move is searched: the move's position is
-  // counted where it is searched.
-  void tick_before_root_move() {
-    ++root_move_ticks_;
-    tick();
-  }
-  // Every position searched: those whose replies were gone through and those scored at the
-  // depth limit. A table answer saves the positions below it, and counts as one.
-  std::uint64_t nodes() const { return nodes_ - root_move_ticks_ + positions_scored_; }
-
- private:
-  void order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
-             std::array<int, CANDIDATE_CAPACITY>& keys) const;
-
-  Game& g_;
-  ThinkingKeyboard& keyboard_;
-  BoundsTable& table_;
-  int move_number_;
-  std::uint64_t scoring_key_;
-  SearchMove killers_[MAX_HEIGHT][2]{};
-  std::uint64_t nodes_ = 0;  // paces the keyboard's polls: only positions whose replies are listed
-  std::uint64_t root_move_ticks_ = 0, positions_scored_ = 0;
-};
-
-void Searcher::order(NodeMoves& moves, const SearchBoard& b, SearchMove hint, int height,
-                     std::array<int, CANDIDATE_CAPACITY>& keys) const {
-  const CandidateList& list = moves.list;
-  const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
-  for (int i = 0; i < list.count; ++i) {
-    const SearchMove m = list.moves[i];
-    const int mover = b.squares[m.from], target = b.squares[m.to];
-    int key = 0;
-    if (m == hint)
-      key = 1 << 20;
-    else if (target * mover < 0)
-      key = (1 << 16) + PIECE_WORTH[target < 0 ? -target : target] * 64 -
-            PIECE_WORTH[mover < 0 ? -mover : mover];
-    else if (m == killers_[h][0])
-      key = 1 << 15;
-    else if (m == killers_[h][1])
-      key = (1 << 15) - 1;
-    keys[i] = key;
-  }
-}
-
-int Searcher::value(const SearchBoard& b, Side mover, int remaining, int alpha, int beta,
-                    int height) {
-  if (remaining == 0) {
-    ++positions_scored_;
-    return static_score_of(b, mover);
-  }
-  tick();
-  const Side side = other(mover);
-  const std::uint64_t position = position_key(b, side) ^ scoring_key_;
-  const std::uint64_t key = position ^ depth_key(remaining);
-  BoundsTable::Entry& slot = table_.slot(key);
-  SearchMove hint{};
-  if (slot.key == key) {
-    if (slot.low >= beta) return slot.low;
-    if (slot.high <= alpha) return slot.high;
-    if (slot.low == slot.high) return slot.low;
-    hint = slot.best;
-  } else {
-    const std::uint64_t shallower = position ^ depth_key(remaining - 1);
-    const BoundsTable::Entry& earlier = table_.slot(shallower);
-    if (earlier.key == shallower) hint = earlier.best;
-  }
-
-  NodeMoves moves;
-  legal_list(b, side, moves);
-  std::array<int, CANDIDATE_CAPACITY> keys;
-  order(moves, b, hint, height, keys);
-
-  const bool maximizing = side == WHITE;
-  int best = maximizing ? -INFINITE_SCORE : INFINITE_SCORE;
-  SearchMove best_move{};
-  int a = alpha, bt = beta;
-  int legal = 0;
-  CandidateList& list = moves.list;
-  for (int n = 0; n < list.count; ++n) {
-    // Best key first; equal keys keep generation order.
-    int pick = n;
-    for (int i = n + 1; i < list.count; ++i)
-      if (keys[i] > keys[pick]) pick = i;
-    if (pick != n) {
-      std::swap(list.moves[pick], list.moves[n]);
-      std::swap(keys[pick], keys[n]);
-    }
-    const SearchMove m = list.moves[n];
-    SearchBoard next = b;
-    make_search_move(next, m);
-    if (!moves.legality_known && own_king_attacked(next, side)) continue;
-    ++legal;
-    const int v = value(next, side, remaining - 1, a, bt, height + 1);
-    if (maximizing) {
-      if (v > best) {
-        best = v;
-        best_move = m;
-        if (best > a) a = best;
-      }
-    } else if (v < best) {
-      best = v;
-      best_move = m;
-      if (best < bt) bt = best;
-    }
-    if (a >= bt) {
-      const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
-      const int target = b.squares[m.to];
-      if (target == EMPTY && !(killers_[h][0] == m)) {
-        killers_[h][1] = killers_[h][0];
-        killers_[h][0] = m;
-      }
-      break;
-    }
-  }
-
-  int low = -INFINITE_SCORE, high = INFINITE_SCORE;
-  if (legal == 0) {
-    // Mate and stalemate alike: the full amount for the side that has just moved.
-    best = maximizing ? -NO_REPLY_SCORE : NO_REPLY_SCORE;
-    low = high = best;
-  } else if (best <= alpha) {
-    high = best;
-  } else if (best >= beta) {
-    low = best;
-  } else {
-    low = high = best;
-  }
-  if (slot.key == key) {
-    low = std::max<int>(low, slot.low);
-    high = std::min<int>(high, slot.high);
-  }
-  slot.key = key;
-  slot.low = static_cast<std::int16_t>(low);
-  slot.high = static_cast<std::int16_t>(high);
-  slot.best = best_move;
-  return best;
-}
 
 // ---- The root: what the narrowing and the choice need, and no more --------------------------
 
@@ -315,19 +26,19 @@ struct Outcome {
 
 class RootSearch {
  public:
-  RootSearch(Game& g, ThinkingKeyboard& keyboard, Side side, const SearchBoard& board,
-             std::vector<SearchMove> moves)
+  RootSearch(Game& g, ThinkingKeyboard& keyboard, Side side, const CompactBoard& board,
+             std::vector<CompactMove> moves)
       : side_(side), board_(board), moves_(std::move(moves)), searcher_(g, keyboard) {}
 
   int count() const { return static_cast<int>(moves_.size()); }
   std::uint64_t nodes() const { return searcher_.nodes(); }
-  SearchMove move(int entry) const { return moves_[entry]; }
+  CompactMove move(int entry) const { return moves_[entry]; }
   int code(int entry) const { return move_code(moves_[entry]); }
 
   // Fail-soft score of an entry, in the side's view, `remaining` half-moves below the root move.
   int score(int entry, int remaining, int low, int high) {
-    SearchBoard next = board_;
-    make_search_move(next, moves_[entry]);
+    CompactBoard next = board_;
+    make_move(next, moves_[entry]);
     searcher_.tick_before_root_move();
     if (side_ == WHITE) return searcher_.value(next, WHITE, remaining, low, high, 1);
     return -searcher_.value(next, BLACK, remaining, -high, -low, 1);
@@ -415,29 +126,27 @@ class RootSearch {
 
  private:
   Side side_;
-  SearchBoard board_;
-  std::vector<SearchMove> moves_;
-  Searcher searcher_;
+  CompactBoard board_;
+  std::vector<CompactMove> moves_;
+  NodeSearch searcher_;
 };
 
-std::vector<SearchMove> root_moves(const SearchBoard& board, Side side) {
-  NodeMoves moves;
-  generate_candidates(board, side, moves.list);
-  keep_full_list_entries(board, side, moves);
-  return {moves.list.moves.begin(), moves.list.moves.begin() + moves.list.count};
+std::vector<CompactMove> root_moves(const CompactBoard& board, Side side) {
+  const CompactMoveList list = legal_move_list(board, side);
+  return {list.begin(), list.end()};
 }
 
 // The lists of a position with at least one legal move.
-FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const SearchBoard& board,
-                          std::vector<SearchMove> moves) {
+FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const CompactBoard& board,
+                          std::vector<CompactMove> moves) {
   RootSearch root(g, keyboard, side, board, std::move(moves));
   const int n = root.count();
-  const int remaining = g.level_depth - ROOT;
+  const Level level = level_of(g);
+  const int remaining = level.depth - ROOT;
   const std::vector<int> order = root.estimated_order(remaining);
 
   FastRootLists lists;
-  const bool narrowing = n != 1 && !(g.level_odd == 0 && n > NARROWING_LIMIT_EVEN_LEVEL);
-  if (!narrowing) {
+  if (!narrowing_applies(level, n)) {
     const std::vector<Outcome> outcome = root.best_scores(order, remaining);
     for (int i = 0; i < n; ++i) lists.root.push_back(root.as_root_score(i, outcome[i]));
     lists.narrowed = lists.root;
@@ -449,14 +158,13 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
   const std::vector<Outcome> outcome = root.best_three(order, top, remaining);
   for (int i = 0; i < n; ++i) lists.root.push_back(root.as_root_score(i, outcome[i]));
   // The lead is the exact difference of the two best, as the side sees it.
-  const bool close = outcome[top[0]].score - outcome[top[1]].score < RE_SEARCH_MARGIN;
-  if (!close) {
+  if (!re_search_needed(outcome[top[0]].score - outcome[top[1]].score)) {
     for (const int entry : top) lists.narrowed.push_back(root.as_root_score(entry, outcome[entry]));
     lists.nodes = root.nodes();
     return lists;
   }
   // The re-search one half-move deeper, in the order of the scores just found.
-  ReferencePolls re_search_polls(g.level_depth + 1);
+  ReferencePolls re_search_polls(level.deeper(1).depth);
   for (const int entry : top) re_search_polls.root_move(board, side, root.move(entry));
   keyboard.owe(re_search_polls);
   std::vector<int> candidates = top;
@@ -469,10 +177,10 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
 }  // namespace
 
 std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(g, 1, board)) return std::nullopt;
   ThinkingKeyboard keyboard(g);
-  ReferencePolls polls(g.level_depth);
+  ReferencePolls polls(level_of(g).depth);
   polls.root(board, side);
   keyboard.owe(polls);
   keyboard.poll();  // the root list's generation
@@ -480,7 +188,7 @@ std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
   g.ply = ROOT;
   copy_layer_down(g);
   g.ply_side = side;
-  std::vector<SearchMove> moves = root_moves(board, side);
+  std::vector<CompactMove> moves = root_moves(board, side);
   if (moves.empty()) end_game(GameEnd::no_legal_move);  // mate or stalemate of the side to move
   FastRootLists lists = search_root(g, keyboard, side, board, std::move(moves));
   keyboard.take_typed_ahead();

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/search_board.h"
 #include "platform/data_reader.h"
+#include "rules/compact_board.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -37,13 +37,6 @@ std::optional<NodeEntries> node_entries(const State& s, int node) {
   return NodeEntries{first, count};
 }
 
-bool is_move_code(int code) {
-  if (code < 1111 || code > 8888) return false;
-  for (int digits = code; digits > 0; digits /= 10)
-    if (digits % 10 < 1 || digits % 10 > 8) return false;
-  return true;
-}
-
 // At Black's first move the book is chosen by White's first move and one draw.
 void choose_book_file(Game& g, int white_move, const DrawRandom& draw) {
   const float r = draw();
@@ -65,17 +58,13 @@ int find_white_move(const State& s, const NodeEntries& node, int white_move) {
   return found;
 }
 
-// Whether the reply is a move of Black's pieces on the game's board by the rules. Whether it
-// leaves Black's king attacked is not asked here: the turn's trial refuses such a reply, as it
+// Whether the reply is a move code of Black's pieces on the game's board by the rules. Whether
+// it leaves Black's king attacked is not asked here: the turn's trial refuses such a reply, as it
 // always has.
 bool black_may_make(const State& s, int code) {
-  SearchBoard board;
-  if (!board_from_layer(s, 1, board)) return false;
-  CandidateList candidates;
-  generate_candidates(board, BLACK, candidates);
-  for (int i = 0; i < candidates.count; ++i)
-    if (move_code(candidates.moves[i]) == code) return true;
-  return false;
+  const std::optional<CompactMove> reply = compact_move_of(code);
+  CompactBoard board;
+  return reply && board_from_layer(s, 1, board) && is_candidate(board, BLACK, *reply);
 }
 
 bool leave_book(State& s) {
@@ -119,8 +108,7 @@ bool book_reply(Game& g, const DrawRandom& draw) {
   if (k > replies->count - 1) k = replies->count - 1;
   if (k < 0) k = 0;
   const int reply = replies->first + k;
-  if (!is_move_code(g.book_value[reply]) || !black_may_make(g, g.book_value[reply]))
-    return leave_book(g);
+  if (!black_may_make(g, g.book_value[reply])) return leave_book(g);
 
   // A reply without a following node is the last book move and is still played.
   if (g.book_link[reply] == 0) g.book_active = 0;

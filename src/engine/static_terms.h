@@ -11,6 +11,10 @@ namespace korvald {
 
 constexpr int rank_bit(int rank) { return 1 << rank; }
 
+// A term that came to depend on anything but the position and the move number (the level, say)
+// would have to enter scoring_key too: the fast search keeps static scores from one move to the
+// next under that key, and would otherwise hand back a score from another setting.
+//
 // The terms in which the two scorings differ. The side that has just moved carries the large
 // en-prise terms, the side to move the small ones and the mate test. The other differences (the
 // Black minor pieces' edge ranks, the White king's move limit, the seventh-rank pawn bonus after

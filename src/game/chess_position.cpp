@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
-#include "engine/search_board.h"
 #include "rules/board_rules.h"
+#include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/layer_board.h"
 #include "rules/position.h"
@@ -35,7 +36,13 @@ int corner_right(int file, int rank) {
 
 char piece_letter(int kind) { return "  nbrq"[kind]; }
 
-ChessMove chess_move(const SearchBoard& board, SearchMove m, int promotion) {
+// A pawn's move onto its last rank: the mover chooses the piece.
+bool promotes(const CompactBoard& board, CompactMove m) {
+  const int mover = board.squares[m.from], to_rank = square_rank(m.to);
+  return (mover == PAWN || mover == -PAWN) && (to_rank == 1 || to_rank == 8);
+}
+
+ChessMove chess_move(const CompactBoard& board, CompactMove m, int promotion) {
   ChessMove move;
   move.from_file = square_file(m.from);
   move.from_rank = square_rank(m.from);
@@ -128,24 +135,15 @@ void ChessPosition::rights_from_layer() {
 
 std::vector<ChessMove> ChessPosition::legal_moves() const {
   std::vector<ChessMove> moves;
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(state_, 1, board)) return moves;
-  const Side side = side_to_move();
-  CandidateList list;
-  generate_candidates(board, side, list);
-  for (int i = 0; i < list.count; ++i) {
-    SearchBoard next = board;
-    make_search_move(next, list.moves[i]);
-    if (own_king_attacked(next, side)) continue;
-    const int mover = board.squares[list.moves[i].from];
-    const int to_rank = square_rank(list.moves[i].to);
-    if ((mover == PAWN || mover == -PAWN) && (to_rank == 1 || to_rank == 8)) {
-      for (const int kind : PROMOTION_ORDER)
-        moves.push_back(chess_move(board, list.moves[i], kind));
+  for_each_legal_move(board, side_to_move(), [&](CompactMove m, const CompactBoard&) {
+    if (promotes(board, m)) {
+      for (const int kind : PROMOTION_ORDER) moves.push_back(chess_move(board, m, kind));
     } else {
-      moves.push_back(chess_move(board, list.moves[i], EMPTY));
+      moves.push_back(chess_move(board, m, EMPTY));
     }
-  }
+  });
   return moves;
 }
 
@@ -169,9 +167,15 @@ std::optional<ChessMove> ChessPosition::find_move(std::string_view text) const {
 }
 
 std::optional<ChessMove> ChessPosition::find_code(int code, int promotion) const {
-  for (const ChessMove& m : legal_moves())
-    if (m.code == code && (m.promotion == EMPTY || m.promotion == promotion)) return m;
-  return std::nullopt;
+  const std::optional<CompactMove> m = compact_move_of(code);
+  CompactBoard board;
+  if (!m || !board_from_layer(state_, 1, board) || !is_legal_move(board, side_to_move(), *m))
+    return std::nullopt;
+  if (!promotes(board, *m)) return chess_move(board, *m, EMPTY);
+  if (std::find(std::begin(PROMOTION_ORDER), std::end(PROMOTION_ORDER), promotion) ==
+      std::end(PROMOTION_ORDER))
+    return std::nullopt;
+  return chess_move(board, *m, promotion);
 }
 
 void ChessPosition::play(const ChessMove& m) {
@@ -179,9 +183,9 @@ void ChessPosition::play(const ChessMove& m) {
   const bool resets_count = std::abs(s.board[1][m.from_rank][m.from_file]) == PAWN ||
                             (!m.castling && s.board[1][m.to_rank][m.to_file] != EMPTY);
   halfmove_clock_ = resets_count ? 0 : halfmove_clock_ + 1;
-  const int ff = m.code / 1000, fr = m.code / 100 % 10, tf = m.code / 10 % 10, tr = m.code % 10;
+  const MoveSquares squares = split_move_code(m.code);
   PlayedLayer layer{{s, 1}, m.promotion == EMPTY ? QUEEN : m.promotion};
-  make_move_on(layer, ff, fr, tf, tr);
+  make_move_on(layer, squares.from_file, squares.from_rank, squares.to_file, squares.to_rank);
   lose_rights_for(m);
   if (rule_ == CastlingRule::standard) set_castle_lost_flags();
   if (s.side_to_move == BLACK) ++s.move_number;
@@ -252,9 +256,9 @@ std::string ChessPosition::fen() const {
 }
 
 bool ChessPosition::in_check() const {
-  SearchBoard board;
+  CompactBoard board;
   if (!board_from_layer(state_, 1, board)) return false;
-  return own_king_attacked(board, side_to_move());
+  return korvald::in_check(board, side_to_move());
 }
 
 PositionStatus ChessPosition::status() const {

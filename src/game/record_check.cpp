@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/search_board.h"
+#include "rules/compact_board.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -27,52 +27,23 @@ int first_kind(Kinds kinds) {
 
 int signed_piece(int kind, Side side) { return side == WHITE ? kind : -kind; }
 
-std::optional<SearchMove> decode(int code) {
-  if (code < 1111 || code > 8888) return std::nullopt;
-  for (int digits = code; digits > 0; digits /= 10)
-    if (digits % 10 < 1 || digits % 10 > 8) return std::nullopt;
-  return SearchMove{static_cast<std::uint8_t>(square_index(code / 1000, code / 100 % 10)),
-                    static_cast<std::uint8_t>(square_index(code / 10 % 10, code % 10))};
-}
-
-bool is_candidate(const SearchBoard& b, Side side, SearchMove m) {
-  CandidateList list;
-  generate_candidates(b, side, list);
-  for (int i = 0; i < list.count; ++i)
-    if (list.moves[i] == m) return true;
-  return false;
-}
-
-// The candidate is made and leaves the mover's king unattacked.
-bool legal_on(const SearchBoard& b, Side side, SearchMove m) {
-  if (!is_candidate(b, side, m)) return false;
-  SearchBoard after = b;
-  make_search_move(after, m);
-  return !own_king_attacked(after, side);
-}
-
 // Is the square attacked by `attacker` on this board? (Asked as if the other side's king stood
 // there; only the king's entry moves, the board stays as it is.)
-bool square_attacked(SearchBoard b, Side attacker, int square) {
+bool square_attacked(CompactBoard b, Side attacker, int square) {
   const Side defender = attacker == WHITE ? BLACK : WHITE;
   (defender == WHITE ? b.white_king : b.black_king) = static_cast<std::int8_t>(square);
-  return own_king_attacked(b, defender);
+  return in_check(b, defender);
 }
 
 // The game's own list keeps only 79 legal moves (the first 78 and the last); with a position
 // fully known it is built exactly as the game builds it.
-bool in_full_list(const SearchBoard& b, Side side, SearchMove m) {
-  CandidateList list;
-  generate_candidates(b, side, list);
-  if (list.count <= MOVE_LIST_CAPACITY) return true;  // every legal move is kept
+bool in_full_list(const CompactBoard& b, Side side, CompactMove m) {
+  if (candidate_count(b, side) <= MOVE_LIST_CAPACITY) return true;  // every legal move is kept
   int legal = 0, position = 0;
-  for (int i = 0; i < list.count; ++i) {
-    SearchBoard after = b;
-    make_search_move(after, list.moves[i]);
-    if (own_king_attacked(after, side)) continue;
+  for_each_legal_move(b, side, [&](CompactMove move, const CompactBoard&) {
     ++legal;
-    if (list.moves[i] == m) position = legal;
-  }
+    if (move == m) position = legal;
+  });
   return position != 0 && (position < MOVE_LIST_CAPACITY || position == legal);
 }
 
@@ -92,9 +63,9 @@ class Replay {
     board_from_layer(start, 1, board_);
   }
 
-  bool play(SearchMove m, Side side) {
+  bool play(CompactMove m, Side side) {
     if (board_.squares[m.from] * sign(side) <= 0) return false;
-    const SearchBoard blocked = with_open_enemies_blocking(side, m.to);
+    const CompactBoard blocked = with_open_enemies_blocking(side, m.to);
     if (!narrow_mover(blocked, side, m) || !narrow_enemies(blocked, side, m)) return false;
     if (every_kind_known() && !in_full_list(settled(), side, m)) return false;
     make(m, side);
@@ -110,8 +81,8 @@ class Replay {
 
   // The board with each open enemy piece (but the one the move takes) turned into a piece of the
   // mover's own: it still blocks lines, but attacks nothing.
-  SearchBoard with_open_enemies_blocking(Side side, int taken) const {
-    SearchBoard b = board_;
+  CompactBoard with_open_enemies_blocking(Side side, int taken) const {
+    CompactBoard b = board_;
     for (int square = 0; square < 64; ++square)
       if (square != taken && open_enemy(square, side))
         b.squares[square] = static_cast<std::int8_t>(signed_piece(PAWN, side));
@@ -120,14 +91,14 @@ class Replay {
 
   // Whether the move is legal while the open enemy pieces only block; an open mover keeps the
   // kinds that can make it.
-  bool narrow_mover(const SearchBoard& blocked, Side side, SearchMove m) {
-    if (open_[m.from] == 0) return legal_on(blocked, side, m);
+  bool narrow_mover(const CompactBoard& blocked, Side side, CompactMove m) {
+    if (open_[m.from] == 0) return is_legal_move(blocked, side, m);
     Kinds kept = 0;
     for (const int kind : PROMOTION_KINDS) {
       if (!(open_[m.from] & kind_bit(kind))) continue;
-      SearchBoard b = blocked;
+      CompactBoard b = blocked;
       b.squares[m.from] = static_cast<std::int8_t>(signed_piece(kind, side));
-      if (legal_on(b, side, m)) kept |= kind_bit(kind);
+      if (is_legal_move(b, side, m)) kept |= kind_bit(kind);
     }
     open_[m.from] = kept;
     return kept != 0;
@@ -135,22 +106,22 @@ class Replay {
 
   // Each open enemy piece keeps the kinds that do not attack the mover's king after the move
   // (nor, for castling, the squares the king stands on, crosses and reaches).
-  bool narrow_enemies(const SearchBoard& blocked, Side side, SearchMove m) {
+  bool narrow_enemies(const CompactBoard& blocked, Side side, CompactMove m) {
     const Side enemy = side == WHITE ? BLACK : WHITE;
     const bool castling = board_.squares[m.to] == signed_piece(KING, side);
-    SearchBoard after = blocked;
-    make_search_move(after, m);
+    CompactBoard after = blocked;
+    make_move(after, m);
     for (int square = 0; square < 64; ++square) {
       if (square == m.to || !open_enemy(square, side)) continue;
       Kinds kept = 0;
       for (const int kind : PROMOTION_KINDS) {
         if (!(open_[square] & kind_bit(kind))) continue;
         const auto piece = static_cast<std::int8_t>(signed_piece(kind, enemy));
-        SearchBoard later = after;
+        CompactBoard later = after;
         later.squares[square] = piece;
-        bool attacks = own_king_attacked(later, side);
+        bool attacks = in_check(later, side);
         if (castling) {
-          SearchBoard before = blocked;
+          CompactBoard before = blocked;
           before.squares[square] = piece;
           const int home_rank = square_rank(m.from), first = square_file(m.from) == 1 ? 3 : 5;
           for (int file = first; file <= first + 2; ++file)
@@ -172,8 +143,8 @@ class Replay {
   }
 
   // The board with each open piece standing as the first kind it may be.
-  SearchBoard settled() const {
-    SearchBoard b = board_;
+  CompactBoard settled() const {
+    CompactBoard b = board_;
     for (int square = 0; square < 64; ++square) {
       if (open_[square] == 0) continue;
       const int piece_sign = b.squares[square] > 0 ? 1 : -1;
@@ -182,20 +153,20 @@ class Replay {
     return b;
   }
 
-  void make(SearchMove m, Side side) {
+  void make(CompactMove m, Side side) {
     const int mover = board_.squares[m.from];
     const bool castling = board_.squares[m.to] == signed_piece(KING, side);
     const bool promotion =
         mover == signed_piece(PAWN, side) && (square_rank(m.to) == 1 || square_rank(m.to) == 8);
     board_ = settled();
-    make_search_move(board_, m);
+    make_move(board_, m);
     // A piece takes what it may be along; a castling rook is a rook and a new piece may be any.
     const Kinds moved = open_[m.from];
     open_[m.from] = 0;
     open_[m.to] = castling ? 0 : promotion ? ANY_PROMOTION : moved;
   }
 
-  SearchBoard board_;
+  CompactBoard board_;
   std::array<Kinds, 64> open_{};
 };
 
@@ -204,7 +175,7 @@ class Replay {
 bool record_moves_legal(std::span<const int> moves) {
   Replay replay;
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    const std::optional<SearchMove> m = decode(moves[i]);
+    const std::optional<CompactMove> m = compact_move_of(moves[i]);
     if (!m || !replay.play(*m, i % 2 == 0 ? WHITE : BLACK)) return false;
   }
   return true;

@@ -8,6 +8,8 @@
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "rules/clocks.h"
+#include "rules/level.h"
+#include "rules/move_code.h"
 #include "rules/screen_layout.h"
 
 namespace korvald {
@@ -79,13 +81,6 @@ namespace {
 
 bool within(int value, int low, int high) { return value >= low && value <= high; }
 
-bool valid_move_code(int code) {
-  if (code < 1111 || code > 8888) return false;
-  for (int digits = code; digits > 0; digits /= 10)
-    if (!within(digits % 10, 1, 8)) return false;
-  return true;
-}
-
 void show_menu_note(Game& g, const char* note) {
   std::string text = note;
   text.resize(38, ' ');
@@ -105,10 +100,10 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
     if (!number) return std::nullopt;
     *setting = static_cast<i16>(*number);
   }
-  if (!within(saved.move_number, 1, HISTORY_CAPACITY) || !within(saved.level_depth, 2, 6) ||
-      !within(saved.level_odd, 0, 1) || !within(saved.white_is_computer, 0, 1) ||
-      !within(saved.monitor_choice, 0, 1) || !within(saved.black_is_computer, 0, 1) ||
-      !within(saved.side_to_move, WHITE, BLACK))
+  if (!within(saved.move_number, 1, HISTORY_CAPACITY) ||
+      !Level{saved.level_depth, saved.level_odd}.is_game_level() ||
+      !within(saved.white_is_computer, 0, 1) || !within(saved.monitor_choice, 0, 1) ||
+      !within(saved.black_is_computer, 0, 1) || !within(saved.side_to_move, WHITE, BLACK))
     return std::nullopt;
 
   const int n = saved.move_number;
@@ -119,7 +114,7 @@ std::optional<SavedGame> parse_saved_game(const std::string& text) {
       if (!code) return std::nullopt;
       // An entry not yet played may hold 0 or a move that was taken back.
       const bool replayed = i < n || (i == n && side == WHITE && saved.side_to_move == BLACK);
-      if (!valid_move_code(*code) && (replayed || *code != 0)) return std::nullopt;
+      if (!is_move_code(*code) && (replayed || *code != 0)) return std::nullopt;
       saved.move_history[side][i] = static_cast<i16>(*code);
     }
   }
@@ -141,12 +136,8 @@ std::vector<int> replayed_moves(const SavedGame& saved) {
 }
 
 void take_saved_items(State& s, const SavedGame& saved) {
+  static_cast<GameSettings&>(s) = saved;
   s.move_number = saved.move_number;
-  s.level_depth = saved.level_depth;
-  s.level_odd = saved.level_odd;
-  s.white_is_computer = saved.white_is_computer;
-  s.monitor_choice = saved.monitor_choice;
-  s.black_is_computer = saved.black_is_computer;
   s.side_to_move = saved.side_to_move;
   s.move_history = saved.move_history;
   s.white_clock = saved.white_clock;

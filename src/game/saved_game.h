@@ -24,10 +24,9 @@ void erase_save_note(Game& g);
 
 namespace korvald {
 
-// What KORVALD.GAM holds, once read and checked.
-struct SavedGame {
-  i16 move_number = 0, level_depth = 0, level_odd = 0, white_is_computer = 0, monitor_choice = 0,
-      black_is_computer = 0, side_to_move = 0;
+// What KORVALD.GAM holds, once read and checked: the settings, and the game to rebuild.
+struct SavedGame : GameSettings {
+  i16 move_number = 0, side_to_move = 0;
   Table<Table<i16, HISTORY_CAPACITY>, 2> move_history;
   std::string white_clock, black_clock;
 };

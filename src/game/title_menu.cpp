@@ -3,6 +3,7 @@
 #include "engine/opening_book.h"
 #include "game/saved_game.h"
 #include "game/text_screens.h"
+#include "rules/level.h"
 
 namespace korvald {
 namespace {
@@ -36,11 +37,6 @@ int await_key_drawing_randoms(Game& g) {
   }
 }
 
-void set_level(Game& g, int level) {
-  if (level % 2 == 1) g.level_odd = 1;
-  g.level_depth = static_cast<i16>((level + 2) / 2 + 1);
-}
-
 void ask_monitor(Game& g) {
   g.data_file_name = "KORVALD.MON";
   show_text_screen(g);
@@ -49,7 +45,7 @@ void ask_monitor(Game& g) {
     const int key = g.platform.poll_key_waiting();
     if (key == ESCAPE_KEY) end_game(GameEnd::escape);
     if (key == '1' || key == '2') {
-      g.monitor_choice = static_cast<i16>(key - 49);
+      g.monitor_choice = static_cast<i16>(key - '1');
       return;
     }
   }
@@ -77,7 +73,7 @@ MenuChoice title_and_menu(Game& g) {
   if (key == '1' || key == '3') g.black_is_computer = 1;
   if (key == '2' || key == '3') g.white_is_computer = 1;
   if (key == '4') {
-    set_level(g, key - 48);
+    set_level(g, Level::of_digit(key - '0'));
     return MenuChoice::new_game;
   }
   ask_monitor(g);
@@ -93,9 +89,9 @@ void choose_level(Game& g) {
   do {
     const int key = await_key_drawing_randoms(g);
     if (key == ESCAPE_KEY) end_game(GameEnd::escape);
-    level = key - 48;
-  } while (level < 0 || level > 9);
-  set_level(g, level);
+    level = key - '0';
+  } while (level < 0 || level > Level::HIGHEST_DIGIT);
+  set_level(g, Level::of_digit(level));
 }
 
 }  // namespace korvald

@@ -4,6 +4,7 @@
 #include "rules/attacks.h"
 #include "rules/clocks.h"
 #include "rules/generation.h"
+#include "rules/level.h"
 #include "rules/position.h"
 #include "rules/screen_layout.h"
 
@@ -17,21 +18,14 @@ bool is_tick_key(int key) { return key == 'S' || key == 's'; }
 
 // "A" to "H" and "a" to "h" give 1 to 8; anything else falls outside.
 int letter_value(int key) {
-  int v = key - 96;
-  if (v < 1) v += 32;
+  int v = key - ('a' - 1);
+  if (v < 1) v += 'a' - 'A';
   return v;
 }
 
-int digit_value(int key) { return key - 48; }
+int digit_value(int key) { return key - '0'; }
 
-int poll_into_key_text(Game& g) {
-  const int key = g.platform.poll_key_waiting();
-  if (key == NO_KEY)
-    g.key_text.clear();
-  else
-    g.key_text.assign(1, static_cast<char>(key));
-  return key;
-}
+char file_letter(int file) { return static_cast<char>('A' + file - 1); }
 
 void sweep(Game& g, const int (&frequencies_hz)[6]) {
   for (int frequency_hz : frequencies_hz) g.platform.sound(frequency_hz, 1);
@@ -39,23 +33,10 @@ void sweep(Game& g, const int (&frequencies_hz)[6]) {
 
 // Each press moves the shown level by one within 0 to 9; at either end it changes nothing.
 void change_level(Game& g, int key) {
-  g.level_odd = static_cast<i16>(1 - g.level_odd);
-  if (key == '-') {
-    if (g.level_odd == 1) --g.level_depth;
-    if (g.level_depth == 1) {
-      g.level_depth = 2;
-      g.level_odd = 0;
-      return;
-    }
-  } else {
-    if (g.level_odd == 0) ++g.level_depth;
-    if (g.level_depth == 7) {
-      g.level_depth = 6;
-      g.level_odd = 1;
-      return;
-    }
-  }
-  g.screen().print_at(LEVEL_DIGIT_CELL, number_text(level_digit(g)));
+  const int digit = level_of(g).digit() + (key == '-' ? -1 : 1);
+  if (digit < 0 || digit > Level::HIGHEST_DIGIT) return;
+  set_level(g, Level::of_digit(digit));
+  g.screen().print_at(LEVEL_DIGIT_CELL, number_text(digit));
   sweep(g, key == '-' ? FALLING_SWEEP_HZ : RISING_SWEEP_HZ);
 }
 
@@ -80,7 +61,7 @@ enum class FirstKey { FILE_LETTER, TAKEN_BACK };
 FirstKey await_from_file(Game& g, const EntryCommands& commands) {
   tell(g, GameNews::move_first_key);
   for (;;) {
-    const int key = poll_into_key_text(g);
+    const int key = g.platform.poll_key_waiting();
     g.last_random = g.platform.random();
     if (key != NO_KEY) commands.key_pressed(g);  // a note of the last command goes
     if (key == ESCAPE_KEY) end_game(GameEnd::escape);
@@ -109,7 +90,7 @@ FirstKey await_from_file(Game& g, const EntryCommands& commands) {
       continue;
     }
     g.from_file[1] = static_cast<i16>(v);
-    g.screen().print_at(TYPED_FROM_FILE_CELL, std::string(1, static_cast<char>(v + 64)));
+    g.screen().print_at(TYPED_FROM_FILE_CELL, std::string(1, file_letter(v)));
     tell(g, GameNews::move_from_rank);
     return FirstKey::FILE_LETTER;
   }
@@ -118,7 +99,7 @@ FirstKey await_from_file(Game& g, const EntryCommands& commands) {
 // States 2 to 4: a rank digit or a file letter, with only the tick key besides.
 int await_value(Game& g, bool wants_letter) {
   for (;;) {
-    const int key = poll_into_key_text(g);
+    const int key = g.platform.poll_key_waiting();
     update_clock(g);
     if (is_tick_key(key)) g.tick_sound = static_cast<i16>(1 - g.tick_sound);
     if (key == NO_KEY) continue;
@@ -138,7 +119,7 @@ void enter_move(Game& g, const EntryCommands& commands) {
                       std::string(1, static_cast<char>('0' + g.from_rank[1])) + "-");
   tell(g, GameNews::move_to_file);
   g.to_file[1] = static_cast<i16>(await_value(g, true));
-  g.screen().print_at(TYPED_TO_FILE_CELL, std::string(1, static_cast<char>(g.to_file[1] + 64)));
+  g.screen().print_at(TYPED_TO_FILE_CELL, std::string(1, file_letter(g.to_file[1])));
   tell(g, GameNews::move_to_rank);
   g.to_rank[1] = static_cast<i16>(await_value(g, false));
   g.screen().print_at(TYPED_TO_RANK_CELL, std::string(1, static_cast<char>('0' + g.to_rank[1])));

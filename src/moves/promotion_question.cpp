@@ -40,7 +40,6 @@ int ask_promotion_piece(Game& g) {
       update_clock(g);  // the side to move keeps its clock running while it thinks
       g.screen().locate(PROMOTION_QUESTION_CELL);
     } while (key == NO_KEY);
-    g.key_text.assign(1, static_cast<char>(key));
     g.screen().print_at(PROMOTION_QUESTION_CELL, ERASER);
     if (const int kind = promotion_answer(key); kind != EMPTY) return kind;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // How the pieces move, attack and are moved, written once over any board. The game's board layers
-// and the fast search's compact board both go through these templates, so the two cannot drift
-// apart. A board offers:
+// and the compact board (rules/compact_board.h) both go through these templates, so the two cannot
+// drift apart. A board offers:
 //   int at(int file, int rank) const                      what stands there (0 empty)
 //   bool en_passant_allowed(int file, int from_rank, int pawn_rank) const
 //                                                         its last move was that double step

@@ -77,10 +77,7 @@ void try_candidate(Game& g, MoveScorer score) {
   count_king_attackers(g, g.ply_side);
 
   if (g.attacker_count == 0) {
-    int entry = g.move_count[p];
-    // Deliberate: a full list keeps 79 entries and each further legal move overwrites the last.
-    if (entry == MOVE_LIST_CAPACITY) entry = MOVE_LIST_CAPACITY - 1;
-    ++entry;
+    const int entry = list_entry_for_next_move(g.move_count[p]);
     g.move_count[p] = static_cast<i16>(entry);
     g.move_list[p][entry] = static_cast<i16>(
         encode_move_code(g.from_file[p], g.from_rank[p], g.to_file[p], g.to_rank[p]));

@@ -55,14 +55,11 @@ void copy_layer_facts(const State& from, int from_layer, State& to, int to_layer
 }
 
 void decode_move_code(State& s, int code) {
-  const int from_file = code / 1000;
-  const int from_rank = code / 100 - 10 * from_file;
-  const int to_file = code / 10 - 100 * from_file - 10 * from_rank;
-  const int to_rank = code - 1000 * from_file - 100 * from_rank - 10 * to_file;
-  s.from_file[s.ply] = static_cast<i16>(from_file);
-  s.from_rank[s.ply] = static_cast<i16>(from_rank);
-  s.to_file[s.ply] = static_cast<i16>(to_file);
-  s.to_rank[s.ply] = static_cast<i16>(to_rank);
+  const MoveSquares m = split_move_code(code);
+  s.from_file[s.ply] = static_cast<i16>(m.from_file);
+  s.from_rank[s.ply] = static_cast<i16>(m.from_rank);
+  s.to_file[s.ply] = static_cast<i16>(m.to_file);
+  s.to_rank[s.ply] = static_cast<i16>(m.to_rank);
 }
 
 }  // namespace korvald

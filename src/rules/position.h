@@ -2,6 +2,7 @@
 // Opening a board layer and the four-digit move code.
 
 #include "rules/game.h"
+#include "rules/move_code.h"
 
 namespace korvald {
 
@@ -15,9 +16,6 @@ void copy_ply_state(Game& g);
 void copy_layer_facts(State& s, int from_layer, int to_layer);
 void copy_layer_facts(const State& from, int from_layer, State& to, int to_layer);
 
-constexpr int encode_move_code(int from_file, int from_rank, int to_file, int to_rank) {
-  return from_file * 1000 + from_rank * 100 + to_file * 10 + to_rank;
-}
 // Splits a move code into the from/to entries of layer ply.
 void decode_move_code(State& s, int code);
 
