@@ -5,6 +5,7 @@
 
 #include "game/algebraic_notation.h"
 #include "game/saved_game.h"
+#include "rules/level.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -287,7 +288,8 @@ void Companion::describe_moment(const Game& g) {
                   (position_.in_check() ? ", in check" : "");
       t.keys.push_back({"A-H 1-8", "a move, as E2E4"});
       if (any_computer(g))
-        t.keys.push_back({"+ -", "level up, down (now " + std::to_string(level_digit(g)) + ")"});
+        t.keys.push_back(
+            {"+ -", "level up, down (now " + std::to_string(level_of(g).digit()) + ")"});
       t.keys.push_back(TICK_KEY);
       if (take_back_offered(g)) t.keys.push_back({"X", "take back a full move"});
       if (record_rebuilds_game(g)) t.keys.push_back({"M", "save the game"});
