@@ -14,11 +14,7 @@ list(FILTER KORVALD_ENGINE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(png_cap
 add_library(korvald_platform STATIC ${KORVALD_ENGINE_PLATFORM_SOURCES})
 target_include_directories(korvald_platform PUBLIC src)
 
-korvald_layer(korvald_rules src/rules korvald_platform)
-korvald_layer(korvald_display src/display korvald_rules)
-korvald_layer(korvald_engine src/engine korvald_rules)
-korvald_layer(korvald_moves src/moves korvald_rules)
-korvald_layer(korvald_game src/game korvald_display korvald_engine korvald_moves)
+korvald_stack()
 korvald_backend(headless)
 korvald_backend(engine)
 

@@ -18,11 +18,7 @@ target_include_directories(korvald_platform PUBLIC src)
 target_compile_options(korvald_platform PRIVATE
   "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web_from_chars.h")
 
-korvald_layer(korvald_rules src/rules korvald_platform)
-korvald_layer(korvald_display src/display korvald_rules)
-korvald_layer(korvald_engine src/engine korvald_rules)
-korvald_layer(korvald_moves src/moves korvald_rules)
-korvald_layer(korvald_game src/game korvald_display korvald_engine korvald_moves)
+korvald_stack()
 
 # The page's own backend, and the headless one that plays a key script on the page.
 korvald_backend(web)
