@@ -254,6 +254,15 @@ start_game --mute && {
   grep -qx "panel = no" "$settings" || fail "hiding the panel was not kept: $(cat "$settings")"
 }
 rm -f "$settings"
+echo "A size the player gives the window is the size it opens with next time"
+start_game --scale 2 && {
+  xdotool windowsize "$window" 960 720
+  await_width 960 || fail "the window was not resized: $(window_geometry)"
+  sleep 0.5
+  stop_game
+  grep -qx "scale = 3" "$settings" || fail "the player's size was not kept: $(cat "$settings")"
+}
+rm -f "$settings"
 
 # Under a window manager: twm offers no full screen, jwm does.
 twm_config="$work/twmrc"

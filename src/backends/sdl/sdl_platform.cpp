@@ -434,6 +434,7 @@ class SdlPlatform final : public Platform {
         return;
       }
       window_changed_ = true;
+      desktop_sizes_until_ = std::chrono::steady_clock::now() + DESKTOP_SIZING;
       settings_.fullscreen = kept_.fullscreen = window_->fullscreen();
       keep_settings();
     } else if (key.keysym.sym == SDLK_F12 && key.repeat == 0) {
@@ -489,7 +490,11 @@ class SdlPlatform final : public Platform {
     if (!window_ || window_->fullscreen()) return;
     const int scale = window_->picture_scale();
     if (scale == window_scale_) return;
-    window_scale_ = settings_.scale = kept_.scale = scale;
+    window_scale_ = scale;
+    // On the way in or out of full screen the desktop passes the window through sizes of its own
+    // (the whole screen first, then the size restored); nobody chose those.
+    if (std::chrono::steady_clock::now() < desktop_sizes_until_) return;
+    settings_.scale = kept_.scale = scale;
     keep_settings();
   }
 
@@ -530,6 +535,8 @@ class SdlPlatform final : public Platform {
   std::int64_t notice_until_us_ = 0;
   int polls_since_clock_read_ = 0;
   int window_scale_ = 0;
+  static constexpr auto DESKTOP_SIZING = std::chrono::seconds(2);
+  std::chrono::steady_clock::time_point desktop_sizes_until_{};
   // The game's pace as a replay counts it: a millisecond a poll, tones and pauses their length.
   std::int64_t pace_us_ = 0;
   std::int64_t last_taken_pace_us_ = 0;
