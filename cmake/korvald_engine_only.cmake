@@ -33,6 +33,8 @@ add_custom_target(korvald_version
 
 add_executable(korvald-engine apps/korvald_engine.cpp)
 target_link_libraries(korvald-engine PRIVATE korvald_standard_chess)
+target_include_directories(korvald-engine PRIVATE ${CMAKE_BINARY_DIR}/generated)
+add_dependencies(korvald-engine korvald_version)
 add_executable(korvald-tool apps/korvald_tool.cpp)
 target_link_libraries(korvald-tool PRIVATE korvald_analysis korvald_backend_headless
                                            korvald_standard_chess)
