@@ -106,14 +106,17 @@ fi
 book_answer() { # FOLDER ENGINE
   local line books=0
   coproc BOOK { cd "$1" && wine "$2" 2>/dev/null; }
-  printf 'uci\r\nsetoption name Level value 1\r\nposition startpos moves d2d4\r\ngo\r\n' >&"${BOOK[1]}"
-  while IFS= read -r -t 60 line <&"${BOOK[0]}"; do
+  # An engine without its books ends at once, and bash then forgets the coprocess's names.
+  local to=${BOOK[1]-} from=${BOOK[0]-} pid=${BOOK_PID-}
+  printf 'uci\r\nsetoption name Level value 1\r\nposition startpos moves d2d4\r\ngo\r\n' \
+    2>/dev/null >&"$to" || true
+  while IFS= read -r -t 60 line 2>/dev/null <&"$from"; do
     line=${line%$'\r'}
     [[ $line == "info string from the opening book" ]] && books=1
     [[ $line == bestmove* ]] && break
   done
-  printf 'quit\r\n' >&"${BOOK[1]}"
-  wait "$BOOK_PID" 2>/dev/null || true
+  printf 'quit\r\n' 2>/dev/null >&"$to" || true
+  wait "$pid" 2>/dev/null || true
   echo "$books"
 }
 mkdir -p "$work/alone" "$work/books"
