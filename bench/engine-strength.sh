@@ -73,18 +73,22 @@ record="$out/run.txt"
   echo "pairings: ${pairings[*]}"
 } | tee "$record"
 
-# Every pairing cut into matches of at most $chunk games.
+# Every pairing cut into matches of at most $chunk games. A pairing named more than once (to
+# interleave the anchors, so that a run cut short is still balanced) goes on numbering its
+# matches, and never writes over an earlier one's games.
 matches=()
+declare -A parts=()
 for pairing in "${pairings[@]}"; do
   setting=${pairing%%-*} rest=${pairing#*-}
   opponent=${rest%-*} games=${rest##*-}
   opponent=${opponent/stockfish:lowest/stockfish:$lowest}
-  part=1
+  part=${parts["$setting $opponent"]:-1}
   while [ "$games" -gt 0 ]; do
     n=$((games < chunk ? games : chunk))
     matches+=("$setting $opponent $n $part")
     games=$((games - n)) part=$((part + 1))
   done
+  parts["$setting $opponent"]=$part
 done
 
 play() { # setting opponent games part
