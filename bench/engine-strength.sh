@@ -9,7 +9,7 @@
 #
 # PAIRING is SETTING-OPPONENT-GAMES: SETTING a level, or LEVEL:DEEPER; OPPONENT stockfish:ELO
 # (stockfish:lowest for Stockfish's lowest rating) or korvald:LEVEL[:DEEPER]. Without any, the
-# plan below: about 380 games, some 10 hours on two cores; level 9 plays 150 of them against
+# plan below: about 380 games, some four hours on two cores; level 9 plays 150 of them against
 # 1350 to 1800, which brings its 95% interval to about +-60.
 # Options:
 #   --pilot        two games each of level 9 and level 7 against Stockfish's lowest rating, to
