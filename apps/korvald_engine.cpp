@@ -12,8 +12,8 @@
 #include "backends/engine/engine_platform.h"
 #include "engine/opening_book.h"
 #include "korvald_version.h"
-#include "platform/data_reader.h"
 #include "platform/console.h"
+#include "platform/data_reader.h"
 #include "standard_chess/engine_session.h"
 #include "standard_chess/uci_protocol.h"
 #include "standard_chess/xboard_protocol.h"
@@ -62,6 +62,11 @@ void serve(Protocol& protocol, EngineSession& session, EventQueue& events) {
       input_ended = true;
       protocol.end_of_input();
     } else if (!protocol.handle(event.text)) {
+      // A search told to stop on the way out still sends its move, as chess programs expect.
+      while (session.thinking()) {
+        EngineEvent pending = events.pop();
+        if (pending.kind == EngineEvent::Kind::task) pending.task();
+      }
       session.wait();
       return;
     }
@@ -112,7 +117,10 @@ int main(int argc, char** argv) {
   EventQueue events;
   std::thread reader(read_lines, std::ref(events));
   reader.detach();  // it may wait on the input until the process ends
-  EngineSession session(std::move(files), out, events);
+  // The release alone, as rating lists name an engine; the commit is for --version.
+  const std::string version = KORVALD_VERSION;
+  EngineSession session(std::move(files), out, events,
+                        "KORVALD Chess " + version.substr(0, version.find(' ')));
 
   // The first command names the protocol; anything else before it is answered with a hint.
   for (;;) {

@@ -5,7 +5,8 @@
 //   <? PATTERN any number of lines matching it may come here (thinking that depends on timing)
 //   # ...      a note
 // In a pattern "*" stands for one word and a final "..." for the rest of the line. The engine is
-// told "quit" at the end, must then say nothing more, and must end cleanly.
+// told "quit" at the end (unless the file sent it), must then say nothing more, and must end
+// cleanly.
 //
 // KORVALD_ENGINE_COMMAND in the environment runs another build of the engine instead, as words
 // separated by spaces: "wine build-windows/korvald-engine.exe" for the Windows build.
@@ -152,12 +153,15 @@ TEST_P(EngineTranscript, RunsAsWritten) {
     return engine.next_line();
   };
   int number = 0;
+  bool quit_sent = false;  // a dialogue may end in its own "quit", with what comes after it
   for (std::string line; std::getline(file, line);) {
     ++number;
     const std::string where = GetParam() + ":" + std::to_string(number) + ": ";
     if (line.empty() || line[0] == '#') continue;
     if (line.rfind("> ", 0) == 0) {
+      ASSERT_FALSE(quit_sent) << where << "nothing can follow quit";
       engine.send(line.substr(2));
+      quit_sent = line == "> quit";
     } else if (line.rfind("<? ", 0) == 0) {
       for (;;) {
         pending = next();
@@ -175,7 +179,7 @@ TEST_P(EngineTranscript, RunsAsWritten) {
     }
   }
   ASSERT_FALSE(pending) << GetParam() << ": unexpected line '" << *pending << "'";
-  engine.send("quit");
+  if (!quit_sent) engine.send("quit");
   const std::optional<std::string> extra = engine.next_line(5000);
   EXPECT_FALSE(extra) << GetParam() << ": unexpected line '" << *extra << "'";
   EXPECT_EQ(engine.exit_status(10'000), 0) << GetParam();

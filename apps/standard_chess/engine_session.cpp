@@ -31,8 +31,8 @@ EngineEvent EventQueue::pop() {
   return event;
 }
 
-EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events)
-    : files_(std::move(files)), out_(out), events_(events) {
+EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events, std::string name)
+    : files_(std::move(files)), out_(out), name_(std::move(name)), events_(events) {
   restart_random_stream();
   Game loader(*platform_);
   loader.data_file_name = START_BOOK_FILE;

@@ -70,12 +70,14 @@ struct EngineOptions {
 
 class EngineSession {
  public:
-  EngineSession(Files files, LineWriter& out, EventQueue& events);
+  // `name` is how the engine introduces itself, with its version.
+  EngineSession(Files files, LineWriter& out, EventQueue& events, std::string name);
   ~EngineSession();
   EngineSession(const EngineSession&) = delete;
   EngineSession& operator=(const EngineSession&) = delete;
 
   LineWriter& out() { return out_; }
+  const std::string& name() const { return name_; }
   const EngineOptions& options() const { return options_; }
   Strength& strength() { return options_.strength; }
   void set_own_book(bool on) { options_.own_book = on; }
@@ -103,6 +105,7 @@ class EngineSession {
 
   Files files_;
   LineWriter& out_;
+  std::string name_;
   EventQueue& events_;
   EngineOptions options_;
   std::unique_ptr<EnginePlatform> platform_;

@@ -41,14 +41,18 @@ bool UciProtocol::handle(std::string_view line) {
   if (words.empty()) return true;
   const std::string& command = words[0];
   if (command == "quit") {
+    // The search in hand still answers with its move; nothing held is started after it.
+    quitting_ = true;
+    held_.clear();
     session_.stop();
     return false;
   }
   // Once one command waits for the search, every later one waits behind it, so that all are
   // applied in the order sent. An infinite search would never end by itself: the first command
-  // that waits for it ends it, as "stop" would; "ucinewgame" ends any search.
+  // that waits for it ends it, as "stop" would; "ucinewgame" ends any search, wherever it comes
+  // among the commands held, since the game it was for is over.
   if (!held_.empty() || (session_.thinking() && waits_for_search(command))) {
-    if (held_.empty() && (infinite_ || command == "ucinewgame")) session_.stop();
+    if ((held_.empty() && infinite_) || command == "ucinewgame") session_.stop();
     held_.emplace_back(line);
     return true;
   }
@@ -77,6 +81,7 @@ bool UciProtocol::handle(std::string_view line) {
 }
 
 void UciProtocol::apply_held() {
+  if (quitting_) return;
   std::deque<std::string> held;
   held.swap(held_);
   // A "go" among them starts a search, and the commands after it wait for that one.
@@ -90,7 +95,7 @@ void UciProtocol::end_of_input() {
 
 void UciProtocol::identify() {
   LineWriter& out = session_.out();
-  out.line("id name KORVALD Chess");
+  out.line("id name " + session_.name());
   out.line("id author the KORVALD Chess developers");
   for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
     const int value = option_value(session_, option);
@@ -149,7 +154,11 @@ void UciProtocol::position(const std::vector<std::string>& words) {
     next = Line{base, {}, session_.start_position()};
     if (base != "startpos") {
       if (auto problem = next.position.load_fen(base)) {
-        tell("position refused: " + *problem);
+        // What was searched before belongs to another game: the start stands in its place, and
+        // the driving program is told so.
+        tell("position refused: " + *problem + "; the start position stands instead");
+        given_ = Line{"startpos", {}, session_.start_position()};
+        played_ = given_;
         return;
       }
     } else if (!moves.empty()) {

@@ -50,6 +50,7 @@ class UciProtocol {
   Line played_;  // the same with the move last sent played on it
   bool infinite_ = false;
   bool input_ended_ = false;
+  bool quitting_ = false;         // "quit" came: the search in hand answers, and the engine ends
   std::deque<std::string> held_;  // commands waiting for the search in hand to end
 };
 

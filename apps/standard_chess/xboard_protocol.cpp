@@ -84,7 +84,9 @@ bool XboardProtocol::handle(std::string_view line) {
   } else if (command == "variant") {
     if (argument != "normal") error("unsupported variant", argument);
   } else if (command == "quit") {
-    session_.stop();
+    // xboard wants no move after "quit": the thinking in hand is dropped.
+    abandon_thinking();
+    stop_analysis();
     return false;
   } else if (command == "force") {
     abandon_thinking();
@@ -159,10 +161,10 @@ bool XboardProtocol::handle(std::string_view line) {
 void XboardProtocol::features() {
   LineWriter& out = session_.out();
   out.line("feature done=0");
-  out.line(
-      "feature myname=\"KORVALD Chess\" ping=1 setboard=1 usermove=1 time=1 draw=0 sigint=0 "
-      "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
-      "variants=\"normal\"");
+  out.line("feature myname=\"" + session_.name() +
+           "\" ping=1 setboard=1 usermove=1 time=1 draw=0 sigint=0 "
+           "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
+           "variants=\"normal\"");
   for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
     const int value = option_value(session_, option);
     if (option.kind == EngineOptionInfo::Kind::check)
@@ -209,7 +211,10 @@ void XboardProtocol::set_board(const std::string& fen) {
   abandon_thinking();
   ChessPosition next = session_.start_position();
   if (auto problem = next.load_fen(fen)) {
-    session_.out().line("tellusererror Illegal position: " + *problem);
+    // The position refused is quoted: a program that sends an empty board on purpose, to end
+    // an analysis, knows its own and shows the person nothing.
+    session_.out().line("tellusererror Illegal position (" + *problem +
+                        "): " + shown_input(fen, 100));
     return;
   }
   position_ = next;
