@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -337,7 +338,8 @@ korvald::ChessPosition storm_position(const std::string& line) {
 }
 
 // UCI: every "go" gets one legal bestmove, every "isready" one readyok, in the order sent, and
-// the last report before a searched move names it. Seeded: a failure replays the same storm.
+// the last report before a searched move names it first in a line legal to its end. Seeded: a
+// failure replays the same storm.
 TEST(EngineStorm, UciStopIsreadyPositionGo) {
   for (const unsigned seed : {11u, 12u, 13u}) {
     std::mt19937 random(seed);
@@ -382,7 +384,7 @@ TEST(EngineStorm, UciStopIsreadyPositionGo) {
 
     std::size_t moves = 0;
     int ready = 0;
-    std::string last_pv;
+    std::vector<std::string> last_pv;
     while (moves < searched.size() || ready < readies) {
       const std::optional<std::string> line = engine.next_line(60'000);
       ASSERT_TRUE(line) << "seed " << seed << ": " << moves << " of " << searched.size()
@@ -391,7 +393,8 @@ TEST(EngineStorm, UciStopIsreadyPositionGo) {
       if (*line == "readyok") {
         ++ready;
       } else if (line->rfind("info depth", 0) == 0 && line->find(" pv ") != std::string::npos) {
-        last_pv = words(*line).back();
+        const std::vector<std::string> w = words(*line);
+        last_pv.assign(std::find(w.begin(), w.end(), "pv") + 1, w.end());
       } else if (line->rfind("bestmove ", 0) == 0) {
         ASSERT_LT(moves, searched.size()) << "seed " << seed << ": a bestmove too many";
         const std::string move = words(*line)[1];
@@ -401,7 +404,14 @@ TEST(EngineStorm, UciStopIsreadyPositionGo) {
         else
           EXPECT_TRUE(position.find_move(move)) << move << " in " << searched[moves];
         if (!last_pv.empty()) {
-          EXPECT_EQ(last_pv, move) << "seed " << seed;
+          EXPECT_EQ(last_pv.front(), move) << "seed " << seed;
+          // The whole line is legal, move after move, from the position searched.
+          korvald::ChessPosition walked = position;
+          for (const std::string& step : last_pv) {
+            const std::optional<korvald::ChessMove> legal = walked.find_move(step);
+            ASSERT_TRUE(legal) << step << " in the line of " << searched[moves];
+            walked.play(*legal);
+          }
         }
         last_pv.clear();
         ++moves;

@@ -121,6 +121,18 @@ void EngineSession::stop() {
   if (platform_) platform_->request_stop();
 }
 
+void EngineSession::ponder_hit(const ThinkingLimits& limits) {
+  const std::int64_t now_us = monotonic_us();
+  if (platform_)
+    platform_->set_deadlines(limits.soft_us > 0 ? now_us + limits.soft_us : 0,
+                             limits.hard_us > 0 ? now_us + limits.hard_us : 0);
+  {
+    const std::lock_guard lock(stop_mutex_);
+    stop_asked_ = true;
+  }
+  stopped_.notify_all();
+}
+
 void EngineSession::wait() {
   if (thread_.joinable()) thread_.join();
 }

@@ -66,6 +66,7 @@ struct EngineOptions {
   Strength strength{DEFAULT_LEVEL, 0};
   bool own_book = true;
   std::uint32_t seed = 0;  // 0: from the clock
+  bool ponder = false;     // the reply expected is named with each move
 };
 
 class EngineSession {
@@ -95,6 +96,9 @@ class EngineSession {
              LevelListener listener, std::function<void(const ThinkingResult&)> done);
   // The thinking in hand is to answer now, from the deepest level it has.
   void stop();
+  // The thinking in hand, started until stop (pondering), goes on under `limits` counted from
+  // now, and answers when they or its levels end: the move it pondered on was played.
+  void ponder_hit(const ThinkingLimits& limits);
   // Waits for the thread to end; its `done` is then queued but not yet run.
   void wait();
   // A thinking has started whose `done` has not yet run.
@@ -116,7 +120,7 @@ class EngineSession {
   std::thread thread_;
   std::mutex stop_mutex_;
   std::condition_variable stopped_;
-  bool stop_asked_ = false;
+  bool stop_asked_ = false;         // a thinking until stop may answer
   int started_ = 0, finished_ = 0;  // counted on the main loop
 };
 

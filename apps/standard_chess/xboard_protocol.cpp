@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "standard_chess/command_words.h"
+#include "standard_chess/root_draws.h"
 
 namespace korvald {
 namespace {
@@ -278,6 +279,8 @@ void XboardProtocol::think_if_on_move() {
     limits = limits_for_clock(clock);
   }
   limits.max_half_moves = depth_limit_;
+  for (const ChessPosition& before : history_)
+    limits.earlier_positions.push_back(repetition_key(before));
   const int search = ++search_;
   thinking_ = true;
   const Side side = position_.side_to_move();
@@ -317,7 +320,7 @@ void XboardProtocol::report(const LevelReport& r, Side side, bool post) {
                                  : centipawns(side == WHITE ? r.score : -r.score);
   session_.out().line(std::to_string(r.half_moves) + " " + std::to_string(score) + " " +
                       std::to_string(r.elapsed_us / US_PER_CENTISECOND) + " " +
-                      std::to_string(r.nodes) + " " + coordinate_text(r.best));
+                      std::to_string(r.nodes) + " " + line_text(r));
 }
 
 void XboardProtocol::analyze() {
