@@ -75,7 +75,7 @@ day=$(TZ=UTC git -C "$work/later" show -s --format=%cd --date=format-local:%Y-%m
 next_day=$(date -u -d "$day 12:00 +1 day" +%Y-%m-%dT12:00:00Z)
 versions="$(sh tools/project-version.sh --release) $(sh tools/project-version.sh) $first"
 for when in "" "$next_day"; do
-  GIT_COMMITTER_DATE=${when:-now} git -C "$work/later" -c user.name=Tester \
+  env ${when:+GIT_COMMITTER_DATE=$when} git -C "$work/later" -c user.name=Tester \
     -c user.email=tester@korvald.invalid commit -q --allow-empty -m "Another commit"
   versions="$versions $(sh "$work/later/tools/project-version.sh")"
 done
