@@ -95,6 +95,11 @@ else
   package=$(package_of "$tree" build-dist "$work/build.log") || exit 1
   cd "$(dirname "$package")/.."
   sed -n '/^Checking .* with lintian/,$p' "$work/build.log"
+  archive="$tree/build-dist/$(basename "$(pwd)").tar.gz"
+  tar -tzf "$archive" >"$work/archive.txt"
+  check "the source archive carries the licence" grep -qx "$(basename "$(pwd)")/COPYING" "$work/archive.txt"
+  check "the source archive carries its version" \
+    [ "$(tar -xzOf "$archive" "$(basename "$(pwd)")/VERSION")" = "$(basename "$(pwd)" | sed 's/^korvald-//')" ]
 fi
 version=$(dpkg-deb -f "$package" Version)
 echo "== $package: version $version, $(du -k "$package" | cut -f1) KiB"
