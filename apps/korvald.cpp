@@ -12,7 +12,7 @@
 #include "backends/sdl/settings.h"
 #include "game/companion.h"
 #include "game/turn_loop.h"
-#include "korvald_version.h"
+#include "version_notice.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
 #include "platform/number_format.h"
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::printf("korvald %s\n", KORVALD_VERSION);
+    print_version("korvald");
     return 0;
   }
   Files files = Files::locate(argc > 0 ? argv[0] : nullptr);

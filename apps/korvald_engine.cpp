@@ -11,7 +11,7 @@
 
 #include "backends/engine/engine_platform.h"
 #include "engine/opening_book.h"
-#include "korvald_version.h"
+#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
@@ -108,7 +108,7 @@ bool books_readable(const Files& files) {
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (std::strcmp(argv[1], "--version") == 0) {
-      std::printf("korvald-engine %s\n", KORVALD_VERSION);
+      print_version("korvald-engine");
       return 0;
     }
     const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
