@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "platform/files.h"
@@ -93,7 +92,11 @@ std::optional<std::string> write_tones_wav(const std::filesystem::path& path,
           std::min<std::int64_t>(until - written, static_cast<std::int64_t>(CHUNK_SAMPLES)));
       synth.render(samples.data(), n);
       bytes.clear();
-      for (std::size_t i = 0; i < n; ++i) put32(bytes, std::bit_cast<std::uint32_t>(samples[i]));
+      for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &samples[i], sizeof bits);
+        put32(bytes, bits);
+      }
       file.write(bytes);
       written += static_cast<std::int64_t>(n);
     }
