@@ -13,10 +13,10 @@
 #include "game/companion.h"
 #include "game/turn_loop.h"
 #include "korvald_options.h"
-#include "korvald_version.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
 #include "platform/png_capture.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::printf("korvald %s\n", KORVALD_VERSION);
+    print_version("korvald");
     return 0;
   }
   Files files = Files::locate(argc > 0 ? argv[0] : nullptr);

@@ -11,7 +11,7 @@
 
 #include "backends/engine/engine_platform.h"
 #include "engine/opening_book.h"
-#include "korvald_version.h"
+#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
@@ -67,6 +67,11 @@ void serve(Protocol& protocol, EngineSession& session, EventQueue& events) {
       input_ended = true;
       protocol.end_of_input();
     } else if (!protocol.handle(event.text)) {
+      // A search told to stop on the way out still sends its move, as chess programs expect.
+      while (session.thinking()) {
+        EngineEvent pending = events.pop();
+        if (pending.kind == EngineEvent::Kind::task) pending.task();
+      }
       session.wait();
       return;
     }
@@ -103,7 +108,7 @@ bool books_readable(const Files& files) {
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (std::strcmp(argv[1], "--version") == 0) {
-      std::printf("korvald-engine %s\n", KORVALD_VERSION);
+      print_version("korvald-engine");
       return 0;
     }
     const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
@@ -117,7 +122,10 @@ int main(int argc, char** argv) {
   EventQueue events;
   std::thread reader(read_lines, std::ref(events));
   reader.detach();  // it may wait on the input until the process ends
-  EngineSession session(std::move(files), out, events);
+  // The release alone, as rating lists name an engine; the commit is for --version.
+  const std::string version = KORVALD_VERSION;
+  EngineSession session(std::move(files), out, events,
+                        "KORVALD Chess " + version.substr(0, version.find(' ')));
 
   // The first command names the protocol; anything else before it is answered with a hint.
   for (;;) {
