@@ -35,7 +35,7 @@ void print_help() {
   for (const WindowKeyHelp& key : window_keys())
     std::fputs(help_entry(key.name, key.help, HELP_COLUMN).c_str(), stdout);
   std::printf(
-      "\nThe window keeps scale, full screen, sound, renderer and panel in\n"
+      "\nThe window keeps scale, full screen, sound, tones, renderer and panel in\n"
       "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
       "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
       "(~/.local/share/korvald/).\n");
@@ -65,7 +65,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
   }
   const bool capture = !options.keys.empty() || !options.screenshot_path.empty() ||
                        !options.text_path.empty() || !options.tones_path.empty() ||
-                       !options.companion_path.empty();
+                       !options.companion_path.empty() || !options.wav_path.empty();
   if (capture && !options.headless) {
     std::fprintf(stderr, "korvald: --keys and the captures need --headless\n");
     return std::nullopt;
@@ -93,6 +93,14 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
   if (!options.companion_path.empty())
     ok &= write_player_file(options.companion_path,
                             panel_text(headless.companion(), window_panel_keys()));
+  if (!options.wav_path.empty()) {
+    const ToneSound sound = options.settings.tones.value_or(Settings{}.tones);
+    if (const auto failure = write_tones_wav(options.wav_path, headless.played_tones(), sound)) {
+      std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.wav_path.c_str(),
+                   failure->c_str());
+      ok = false;
+    }
+  }
   return ok;
 }
 

@@ -22,7 +22,7 @@ namespace korvald {
 struct Options {
   bool headless = false;
   std::string keys;
-  std::string screenshot_path, text_path, tones_path, companion_path;
+  std::string screenshot_path, text_path, tones_path, companion_path, wav_path;
   std::uint32_t seed = std::mt19937::default_seed;
   SettingsOverride settings;
   std::string record_path;
@@ -47,7 +47,7 @@ std::optional<std::string> sets_flag(Options& options, std::string_view) {
   options.*flag = true;
   return std::nullopt;
 }
-template <std::optional<bool> SettingsOverride::*setting, bool value>
+template <auto setting, auto value>  // a member of SettingsOverride, and its value
 std::optional<std::string> sets_setting(Options& options, std::string_view) {
   options.settings.*setting = value;
   return std::nullopt;
@@ -84,6 +84,10 @@ inline constexpr OptionRow OPTIONS[] = {
      sets_setting<&SettingsOverride::fullscreen, false>},
     {"--mute", nullptr, "no sound (F9 switches)", sets_setting<&SettingsOverride::mute, true>},
     {"--sound", nullptr, "sound on", sets_setting<&SettingsOverride::mute, false>},
+    {"--speaker", nullptr, "the tones as the old machine's small speaker gave them (the default)",
+     sets_setting<&SettingsOverride::tones, ToneSound::speaker>},
+    {"--raw-tones", nullptr, "the tones as bare square waves, without the speaker",
+     sets_setting<&SettingsOverride::tones, ToneSound::raw>},
     {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)",
      [](Options& o, std::string_view argument) -> std::optional<std::string> {
        o.settings.renderer = renderer_named(argument);
@@ -127,6 +131,10 @@ inline constexpr OptionRow OPTIONS[] = {
      "headless: write the text of the panel that F1 shows in the window: the keys that work, "
      "the moves, the clocks, the last event",
      takes_text<&Options::companion_path>},
+    {"--wav", "FILE.wav",
+     "headless: write the sound of the run, through the speaker or raw, as a WAV file (48000 Hz, "
+     "mono, 32-bit float samples)",
+     takes_text<&Options::wav_path>},
 };
 
 // The row named so (or by its alias), or nothing.
