@@ -14,6 +14,7 @@
 #include "game/turn_loop.h"
 #include "korvald_version.h"
 #include "platform/data_reader.h"
+#include "platform/files.h"
 #include "platform/number_format.h"
 #include "platform/png_capture.h"
 #include "rules/fen.h"
@@ -98,13 +99,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
     for (const auto& option : OPTIONS)
       if (name == option.name) known = &option;
     if (!known) {
-      std::fprintf(stderr, "korvald: unknown option %s (try --help)\n", argv[i]);
+      report_to_player("unknown option " + std::string(argv[i]) + " (try --help)");
       return std::nullopt;
     }
     std::string_view value;
     if (known->argument) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "korvald: %s needs %s\n", known->name, known->argument);
+        report_to_player(std::string(known->name) + " needs " + known->argument);
         return std::nullopt;
       }
       value = argv[++i];
@@ -122,14 +123,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else if (name == "--renderer") {
       options.settings.renderer = renderer_named(value);
       if (!options.settings.renderer) {
-        std::fprintf(stderr, "korvald: --renderer is software or accelerated, not %s\n",
-                     std::string(value).c_str());
+        report_to_player("--renderer is software or accelerated, not " + std::string(value));
         return std::nullopt;
       }
     } else if (name == "--fen") {
       State position;
       if (auto problem = load_fen(position, value)) {
-        std::fprintf(stderr, "korvald: the position is refused: %s\n", problem->c_str());
+        report_to_player("the position is refused: " + *problem);
         return std::nullopt;
       }
       options.fen_position = position;
@@ -146,11 +146,13 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else if (name == "--companion")
       options.companion_path = value;
     else if (name == "--scale" || name == "--seed") {
-      auto number = name == "--scale" ? whole_number(value, 1, MAX_SCALE)
-                                      : whole_number(value, 0, 4294967295L);
+      const std::int64_t low = name == "--scale" ? 1 : 0;
+      const std::int64_t high = name == "--scale" ? MAX_SCALE : 4294967295L;
+      const auto number = whole_number(value, low, high);
       if (!number) {
-        std::fprintf(stderr, "korvald: %s needs a number, not %s\n", known->name,
-                     std::string(value).c_str());
+        report_to_player(std::string(known->name) + " needs a whole number from " +
+                         std::to_string(low) + " to " + std::to_string(high) + ", not " +
+                         std::string(value));
         return std::nullopt;
       }
       if (name == "--scale")
@@ -163,11 +165,11 @@ std::optional<Options> parse_options(int argc, char** argv) {
                        !options.text_path.empty() || !options.tones_path.empty() ||
                        !options.companion_path.empty();
   if (capture && !options.headless) {
-    std::fprintf(stderr, "korvald: --keys and the captures need --headless\n");
+    report_to_player("--keys and the captures need --headless");
     return std::nullopt;
   }
   if (options.headless && !options.record_path.empty()) {
-    std::fprintf(stderr, "korvald: --record records the window; headless, the keys are given\n");
+    report_to_player("--record records the window; headless, the keys are given");
     return std::nullopt;
   }
   return options;
@@ -178,8 +180,7 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
   bool ok = true;
   if (!options.screenshot_path.empty()) {
     if (const auto failure = write_png(headless.screen(), options.screenshot_path)) {
-      std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.screenshot_path.c_str(),
-                   failure->c_str());
+      report_to_player("cannot write " + options.screenshot_path + ": " + *failure);
       ok = false;
     }
   }
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
   if (options->headless) {
     auto script = parse_key_script(options->keys);
     if (!script) {
-      std::fprintf(stderr, "korvald: cannot read the keys %s\n", options->keys.c_str());
+      report_to_player("cannot read the keys " + options->keys);
       return 2;
     }
     auto owned = std::make_unique<HeadlessPlatform>(files, options->seed, *script);
@@ -226,7 +227,7 @@ int main(int argc, char** argv) {
     try {
       platform = make_sdl_platform(files, options->seed, window);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "korvald: %s\n", error.what());
+      report_to_player(error.what());
       return 1;
     }
   }
@@ -242,8 +243,7 @@ int main(int argc, char** argv) {
     // the one the game last named.
     game.screen().print(error.message);
     game.screen().line_end();
-    std::fprintf(stderr, "korvald: %s\n",
-                 data_file_fault(error.message, game.data_file_name, files).c_str());
+    report_to_player(data_file_fault(error.message, game.data_file_name, files));
     status = 1;
   }
   if (headless && !write_captures(*options, *headless)) status = 1;

@@ -88,6 +88,32 @@ TEST(CommandLine, WrongOptionsAreRefusedWithStatusTwo) {
   }
 }
 
+// The refusal says what would be taken, and a byte from outside that is no printable text (an
+// escape that would steer the terminal, half a character) is shown as \xNN, never raw.
+TEST(CommandLine, RefusalsSayWhatIsTakenAndShowNoRawBytes) {
+  struct Refusal {
+    const std::string& program;
+    const char* arguments;
+    const char* said;
+  };
+  for (const Refusal& c : {
+           Refusal{GAME, "--scale 17",
+                   "korvald: --scale needs a whole number from 1 to 16, not 17\n"},
+           Refusal{GAME, "--seed -1",
+                   "korvald: --seed needs a whole number from 0 to 4294967295, not -1\n"},
+           Refusal{GAME, "\"$(printf -- '--bogus\\033[2J\\377')\"",
+                   "korvald: unknown option --bogus\\x1b[2J\\xff (try --help)\n"},
+           Refusal{GAME, "--renderer \"$(printf 'caf\\303\\251\\007')\"",
+                   "korvald: --renderer is software or accelerated, not caf\xc3\xa9\\x07\n"},
+           Refusal{TOOL, "\"$(printf 'x\\033]0;owned\\007')\"",
+                   "korvald-tool: unknown command 'x\\x1b]0;owned\\x07' (try --help)\n"},
+       }) {
+    const ProgramRun refused = run(c.program, c.arguments);
+    EXPECT_EQ(refused.status, 2) << c.arguments;
+    EXPECT_EQ(refused.err, c.said) << c.arguments;
+  }
+}
+
 // A set-up crowded with queens gives White 263 candidate moves, far more than any game reaches:
 // the computer thinks and moves as anywhere else, and the run ends as usual.
 TEST(CommandLine, ACrowdedSetUpIsPlayed) {

@@ -282,8 +282,8 @@ TEST(CompanionEvents, AFailedSaveSaysSo) {
   const fs::path blocked = fresh_temp_dir("blocked") / "not-a-folder";
   std::ofstream(blocked) << "x";
   WatchedSession session(SAVE, blocked);
-  EXPECT_EQ(session.event(),
-            "Game not saved: cannot write " + (blocked / "KORVALD.GAM").string() + ": Not a directory");
+  EXPECT_EQ(session.event(), "Game not saved: cannot write " + (blocked / "KORVALD.GAM").string() +
+                                 ": Not a directory");
   EXPECT_NE(session.row(24).find("Game not saved"), std::string::npos) << "the screen says so too";
 }
 
@@ -322,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnreadableSaveCase{"folder", [](const fs::path& p) { fs::create_directory(p); },
                            "KORVALD.GAM is a folder", "it is a folder"},
-        UnreadableSaveCase{"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+        UnreadableSaveCase{"fifo",
+                           [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
                            "KORVALD.GAM is a named pipe", "it is a named pipe"},
         UnreadableSaveCase{"link_to_nothing",
                            [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },

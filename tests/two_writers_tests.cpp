@@ -119,8 +119,7 @@ TEST(TwoWriters, TwoWindowsRewritingTheSettingsEachKeepEveryRewrite) {
         [&](int which) {
           SettingsFile file(path);
           int refused = 0;
-          for (int save = 0; save < SAVES_PER_WRITER; ++save)
-            refused += !file.save(chosen[which]);
+          for (int save = 0; save < SAVES_PER_WRITER; ++save) refused += !file.save(chosen[which]);
           return refused;
         },
         round);

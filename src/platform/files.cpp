@@ -88,8 +88,8 @@ WholeFile read_whole_file(const fs::path& path) {
   const int fd = native::open_for_reading(path, false);
   if (fd < 0)
     return errno == ENOENT ? missing(path) : failed(ReadFailure::unreadable, error_text(errno));
-  WholeFile file = regular_file(fd) ? read_open_file(fd)
-                                    : failed(ReadFailure::not_a_file, what_stands_at(path));
+  WholeFile file =
+      regular_file(fd) ? read_open_file(fd) : failed(ReadFailure::not_a_file, what_stands_at(path));
   native::close_file(fd);
   return file;
 }
@@ -182,8 +182,7 @@ bool write_player_file(const fs::path& path, std::string_view contents) {
   OutputFile file(path);
   file.write(contents);
   if (file.finish()) return true;
-  std::fprintf(stderr, "korvald: cannot write %s: %s\n", utf8_from_path(path).c_str(),
-               file.failure().c_str());
+  report_to_player("cannot write " + utf8_from_path(path) + ": " + file.failure());
   return false;
 }
 
@@ -192,8 +191,7 @@ NameTarget file_behind(const fs::path& name) {
   if (fs::symlink_status(name, error).type() != fs::file_type::symlink) return {name, {}};
   fs::path target = fs::canonical(name, error);
   if (!error) return {std::move(target), {}};
-  if (error == std::errc::no_such_file_or_directory)
-    return {name, "a link to nothing"};
+  if (error == std::errc::no_such_file_or_directory) return {name, "a link to nothing"};
   return {name, error.message()};
 }
 

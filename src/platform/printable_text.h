@@ -25,9 +25,12 @@ inline std::string printable_text(std::string_view text) {
     }
     // The length of a well-formed UTF-8 character starting here, or 0.
     std::size_t length = 0;
-    if (byte >= 0xc2 && byte <= 0xdf) length = 2;
-    else if (byte >= 0xe0 && byte <= 0xef) length = 3;
-    else if (byte >= 0xf0 && byte <= 0xf4) length = 4;
+    if (byte >= 0xc2 && byte <= 0xdf)
+      length = 2;
+    else if (byte >= 0xe0 && byte <= 0xef)
+      length = 3;
+    else if (byte >= 0xf0 && byte <= 0xf4)
+      length = 4;
     bool whole = length > 0 && i + length <= text.size();
     for (std::size_t k = 1; whole && k < length; ++k)
       whole = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;

@@ -42,8 +42,8 @@ enum class GameNews {
   no_saved_game,          // menu key 6 found nothing to resume
   saved_game_unusable,
   saved_game_unreadable,  // `detail`: what stands under the name, or why it cannot be read
-  clock_changed,  // the side to move's clock string shows a new second
-  game_ended,     // why: `end`
+  clock_changed,          // the side to move's clock string shows a new second
+  game_ended,             // why: `end`
 };
 
 enum class GameEnd;

@@ -301,8 +301,8 @@ class SdlPlatform final : public Platform {
   }
 
   void recording_failed() {
-    std::fprintf(stderr, "korvald: the recording stopped: cannot write %s: %s\n",
-                 recorder_->file().path().c_str(), recorder_->file().failure().c_str());
+    report_to_player("the recording stopped: cannot write " +
+                     utf8_from_path(recorder_->file().path()) + ": " + recorder_->file().failure());
     show_notice("Recording stopped: not written");
     note_lost_file();
   }
@@ -455,8 +455,8 @@ class SdlPlatform final : public Platform {
       std::fflush(stdout);
       show_notice("Screenshot " + shot.path.filename().string());
     } else {
-      std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
-                   shot.failure.c_str());
+      report_to_player("could not save a screenshot as " + utf8_from_path(shot.path) + ": " +
+                       shot.failure);
       show_notice("Screenshot not saved");
       note_lost_file();
     }

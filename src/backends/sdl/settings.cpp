@@ -149,15 +149,16 @@ Settings SettingsFile::load() {
   }
   const ParsedSettings parsed = parse_settings(*file.text);
   if (parsed.ignored_lines > 0)
-    std::fprintf(stderr, "korvald: ignored %d damaged or unknown line%s in %s\n",
-                 parsed.ignored_lines, parsed.ignored_lines == 1 ? "" : "s", path_.c_str());
+    report_to_player("ignored " + std::to_string(parsed.ignored_lines) +
+                     " damaged or unknown line" + (parsed.ignored_lines == 1 ? "" : "s") + " in " +
+                     utf8_from_path(path_));
   return parsed.settings;
 }
 
 void SettingsFile::leave_alone(const std::string& reason) {
   left_alone_ = true;
-  std::fprintf(stderr, "korvald: cannot read the settings in %s (%s); the file is left alone\n",
-               path_.c_str(), reason.c_str());
+  report_to_player("cannot read the settings in " + utf8_from_path(path_) + " (" + reason +
+                   "); the file is left alone");
 }
 
 bool SettingsFile::save(const Settings& settings) {
@@ -178,8 +179,7 @@ bool SettingsFile::save(const Settings& settings) {
   std::filesystem::create_directories(target.parent_path(), error);
   const auto failure = replace_file(target, settings_text(settings, current.text.value_or("")));
   if (!failure) return true;
-  std::fprintf(stderr, "korvald: could not keep the settings in %s: %s\n", target.c_str(),
-               failure->c_str());
+  report_to_player("could not keep the settings in " + utf8_from_path(target) + ": " + *failure);
   return false;
 }
 
