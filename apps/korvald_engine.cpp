@@ -81,6 +81,11 @@ void serve(Protocol& protocol, EngineSession& session, EventQueue& events) {
       input_ended = true;
       protocol.end_of_input();
     } else if (!protocol.handle(event.text)) {
+      // A search told to stop on the way out still sends its move, as chess programs expect.
+      while (session.thinking()) {
+        EngineEvent pending = events.pop();
+        if (pending.kind == EngineEvent::Kind::task) pending.task();
+      }
       session.wait();
       return;
     }
@@ -131,7 +136,10 @@ int main(int argc, char** argv) {
   EventQueue events;
   std::thread reader(read_lines, std::ref(events));
   reader.detach();  // it may wait on the input until the process ends
-  EngineSession session(std::move(files), out, events);
+  // The release alone, as rating lists name an engine; the commit is for --version.
+  const std::string version = KORVALD_VERSION;
+  EngineSession session(std::move(files), out, events,
+                        "KORVALD Chess " + version.substr(0, version.find(' ')));
 
   // The first command names the protocol; anything else before it is answered with a hint.
   for (;;) {
