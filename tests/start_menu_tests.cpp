@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "game/saved_game.h"
 #include "game/turn_loop.h"
 #include "test_support.h"
@@ -134,6 +136,49 @@ TEST(PositionFromFen, LooksAndPlaysAsTheSameSetUpByKeys) {
   Session mated("w0{wait 5}", fresh_temp_dir("given"), &position);
   EXPECT_EQ(mated.at("d8"), ROOK);
   EXPECT_TRUE(mated.shows(22, PROMPT));
+}
+
+// The tones of a run, each as its pitch and length, without the moment it began.
+std::string tones_heard(const testing::HeadlessGame& run) {
+  std::string heard;
+  std::istringstream log(run.platform.tone_log());
+  std::string start, pitch, length;
+  while (log >> start >> pitch >> length) heard += pitch + " " + length + "\n";
+  return heard;
+}
+
+// The same seed and answers give the same random stream to the last draw: the board's tones, the
+// computer's ties and whatever is drawn after them, as if the menu key 5 had been typed.
+TEST(PositionFromFen, DrawsFromTheRandomStreamAsTheSetUpByKeys) {
+  struct Given {
+    const char* fen;
+    std::initializer_list<std::pair<const char*, const char*>> pieces;
+  };
+  const Given cases[] = {
+      // Kings off their squares: a set-up by keys keeps castling rights that "-" takes away.
+      {"3k4/8/8/8/8/8/8/R2K4 w - - 0 1", {{"a1", "wr"}, {"d1", "wk"}, {"d8", "bk"}}},
+      {"4k3/pppppppp/8/8/8/8/8/4K3 b - - 0 1",
+       {{"e1", "wk"}, {"a7", "bp"}, {"b7", "bp"}, {"c7", "bp"}, {"d7", "bp"}, {"e7", "bp"},
+        {"f7", "bp"}, {"g7", "bp"}, {"h7", "bp"}, {"e8", "bk"}}},
+  };
+  for (const Given& c : cases) {
+    State position;
+    testing::set_fen(position, c.fen);
+    const std::string answers = std::string(position.side_to_move == WHITE ? "w" : "b") + "0{wait 6}";
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+      testing::HeadlessGame keyed(set_up_keys(c.pieces) + answers, seed, fresh_temp_dir("keyed"));
+      testing::HeadlessGame given(answers, seed, fresh_temp_dir("given"));
+      for (auto* run : {&keyed, &given}) {
+        try {
+          program_start(run->game, run == &given ? &position : nullptr);
+        } catch (const ProgramClosed&) {
+        }
+      }
+      EXPECT_EQ(tones_heard(given), tones_heard(keyed)) << c.fen << " seed " << seed;
+      EXPECT_EQ(given.game.move_history, keyed.game.move_history) << c.fen << " seed " << seed;
+      EXPECT_EQ(given.platform.random(), keyed.platform.random()) << c.fen << " seed " << seed;
+    }
+  }
 }
 
 TEST(PositionFromFen, CastlingAsTheFenSaysAndTheSetUpsRefusal) {

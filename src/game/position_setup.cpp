@@ -145,6 +145,9 @@ Side set_up_position(Game& g) {
 }
 
 Side set_up_given_position(Game& g, const State& given) {
+  // The start menu's key 5, typed at once, would have drawn one number at its poll: the stream
+  // stays where the same set-up by keys has it, to the board's last tone and the computer's ties.
+  g.last_random = g.platform.random();
   begin_set_up(g);
   g.board[1] = given.board[1];
   copy_layer_facts(given, 1, g, 1);
