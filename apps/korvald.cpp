@@ -212,9 +212,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform;
   HeadlessPlatform* headless = nullptr;
   if (options->headless) {
-    auto script = parse_key_script(options->keys);
+    std::string problem;
+    auto script = parse_key_script(options->keys, &problem);
     if (!script) {
-      report_to_player("cannot read the keys " + options->keys);
+      report_to_player("cannot read the keys: " + problem);
       return 2;
     }
     auto owned = std::make_unique<HeadlessPlatform>(files, options->seed, *script);

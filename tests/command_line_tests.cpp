@@ -108,6 +108,19 @@ TEST(CommandLine, RefusalsSayWhatIsTakenAndShowNoRawBytes) {
                    "korvald: unknown option --bogus\\x1b[2J\\xff (try --help)\n"},
            Refusal{GAME, "--renderer \"$(printf 'caf\\303\\251\\007')\"",
                    "korvald: --renderer is software or accelerated, not caf\xc3\xa9\\x07\n"},
+           // A recording cut short, or edited by hand: where, and what was expected there.
+           Refusal{GAME, "--headless --keys '1{wait 1}2{wait 1.5'",
+                   "korvald: cannot read the keys: line 1, column 11: the script ends inside a "
+                   "brace: expected a key's name or \"wait S\", then }\n"},
+           Refusal{GAME, "--headless --keys '1{wait soon}'",
+                   "korvald: cannot read the keys: line 1, column 2: {wait S} needs S seconds "
+                   "from 0 to 1000000, not \"soon\"\n"},
+           Refusal{GAME, "--headless --keys \"$(printf '1{wait 1}\\ne2e4{wai')\"",
+                   "korvald: cannot read the keys: line 2, column 5: the script ends inside a brace: "
+                   "expected a key's name or \"wait S\", then }\n"},
+           Refusal{GAME, "--headless --keys 'e2{f9}'",
+                   "korvald: cannot read the keys: line 1, column 3: {f9} names no key: expected "
+                   "esc, enter, tab, backspace, brace, none, f12 or wait S\n"},
            Refusal{TOOL, "\"$(printf 'x\\033]0;owned\\007')\"",
                    "korvald-tool: unknown command 'x\\x1b]0;owned\\x07' (try --help)\n"},
        }) {

@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         MomentCase{
             "a_promotion_to_a_knight",
             "--fen 'k7/4P3/8/8/8/8/8/4K3 b - - 0 1' --keys 'b0{wait 5}e7e8{wait 1}n{wait 5}'",
-            {"Black played Kc8", "  1. ...       Kb8", "  2. e8=N      Kc8 <"}},
+            {"Black played Ka8", "  1. ...       Kb8", "  2. e8=N      Ka8 <"}},
         MomentCase{
             "checkmate_and_the_game_over_prompt",
             "--fen '6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1' --keys 'w0{wait 5}'",
