@@ -115,9 +115,10 @@ TEST(CommandLine, RefusalsSayWhatIsTakenAndShowNoRawBytes) {
            Refusal{GAME, "--headless --keys '1{wait soon}'",
                    "korvald: cannot read the keys: line 1, column 2: {wait S} needs S seconds "
                    "from 0 to 1000000, not \"soon\"\n"},
-           Refusal{GAME, "--headless --keys \"$(printf '1{wait 1}\\ne2e4{wai')\"",
-                   "korvald: cannot read the keys: line 2, column 5: the script ends inside a brace: "
-                   "expected a key's name or \"wait S\", then }\n"},
+           Refusal{
+               GAME, "--headless --keys \"$(printf '1{wait 1}\\ne2e4{wai')\"",
+               "korvald: cannot read the keys: line 2, column 5: the script ends inside a brace: "
+               "expected a key's name or \"wait S\", then }\n"},
            Refusal{GAME, "--headless --keys 'e2{f9}'",
                    "korvald: cannot read the keys: line 1, column 3: {f9} names no key: expected "
                    "esc, enter, tab, backspace, brace, none, f12 or wait S\n"},

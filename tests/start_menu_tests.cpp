@@ -158,13 +158,22 @@ TEST(PositionFromFen, DrawsFromTheRandomStreamAsTheSetUpByKeys) {
       // Kings off their squares: a set-up by keys keeps castling rights that "-" takes away.
       {"3k4/8/8/8/8/8/8/R2K4 w - - 0 1", {{"a1", "wr"}, {"d1", "wk"}, {"d8", "bk"}}},
       {"4k3/pppppppp/8/8/8/8/8/4K3 b - - 0 1",
-       {{"e1", "wk"}, {"a7", "bp"}, {"b7", "bp"}, {"c7", "bp"}, {"d7", "bp"}, {"e7", "bp"},
-        {"f7", "bp"}, {"g7", "bp"}, {"h7", "bp"}, {"e8", "bk"}}},
+       {{"e1", "wk"},
+        {"a7", "bp"},
+        {"b7", "bp"},
+        {"c7", "bp"},
+        {"d7", "bp"},
+        {"e7", "bp"},
+        {"f7", "bp"},
+        {"g7", "bp"},
+        {"h7", "bp"},
+        {"e8", "bk"}}},
   };
   for (const Given& c : cases) {
     State position;
     testing::set_fen(position, c.fen);
-    const std::string answers = std::string(position.side_to_move == WHITE ? "w" : "b") + "0{wait 6}";
+    const std::string answers =
+        std::string(position.side_to_move == WHITE ? "w" : "b") + "0{wait 6}";
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
       testing::HeadlessGame keyed(set_up_keys(c.pieces) + answers, seed, fresh_temp_dir("keyed"));
       testing::HeadlessGame given(answers, seed, fresh_temp_dir("given"));

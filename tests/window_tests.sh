@@ -218,12 +218,19 @@ start_game --mute && {
 }
 rm -f "$settings"
 
-echo "Without a sound device the game says so in one line"
+echo "Without a sound device the game says so in one line, and F9 does not say it again"
 SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device start_game && {
+  for _ in 1 2 3 4; do xdotool key F9; sleep 0.3; done  # off, on, off, on
   stop_game
   [ "$(wc -l <"$work/err")" = 1 ] && grep -q "runs silent" "$work/err" ||
     fail "expected one line about the sound, got: $(cat "$work/err")"
 }
+
+echo "With too few file descriptors the game names that, not the display"
+(ulimit -n 6 && exec "$game" --mute) >"$work/out" 2>"$work/err"
+status=$?
+[ $status = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -q "Too many open files" "$work/err" ||
+  fail "under ulimit -n 6 the game ended with $status and said: $(cat "$work/err")"
 
 echo "F1 shows the panel beside the picture and is kept; the picture stays as the game drew it"
 # At scale 5 every screen pixel is a whole block of 5 by 6, so the window's picture is exactly
