@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "game/position_setup.h"
 #include "game/saved_game.h"
 #include "game/turn_loop.h"
 #include "test_support.h"
@@ -204,6 +205,21 @@ TEST(PositionFromFen, CastlingAsTheFenSaysAndTheSetUpsRefusal) {
   Session refused("bn", fresh_temp_dir("given"), &position);
   EXPECT_TRUE(refused.shows(1, "THE POSITION IS REFUSED"));
   EXPECT_EQ(refused.ending, Ending::END);
+}
+
+// Whatever the layer held before, a position set up by hand has no last move, so no pawn beside
+// one that seems to have just stepped twice may take it en passant: the computer's White pawn on
+// e5 has only its step to e6 and the king's moves, never e5xd6.
+TEST(PositionSetUp, LeavesNoLastMoveBehind) {
+  const std::string squares = set_up_keys({{"a1", "wk"}, {"e5", "wp"}, {"d5", "bp"}, {"h8", "bk"}});
+  testing::HeadlessGame h(squares.substr(1) + "w0", 5489, fresh_temp_dir("stale"));
+  Game& g = h.game;
+  g.last_from_file[1] = 4, g.last_from_rank[1] = 7, g.last_to_file[1] = 4, g.last_to_rank[1] = 5;
+  ASSERT_EQ(set_up_position(g), WHITE);
+  EXPECT_EQ(g.last_from_file[1], 0);
+  EXPECT_EQ(g.last_from_rank[1], 0);
+  EXPECT_EQ(g.last_to_file[1], 0);
+  EXPECT_EQ(g.last_to_rank[1], 0);
 }
 
 TEST(PositionSetUp, RefusesSixtyFourOpenSquares) {
