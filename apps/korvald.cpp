@@ -12,12 +12,12 @@
 #include "backends/sdl/settings.h"
 #include "game/companion.h"
 #include "game/turn_loop.h"
-#include "version_notice.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
 #include "platform/number_format.h"
 #include "platform/png_capture.h"
 #include "rules/fen.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -52,6 +52,8 @@ constexpr OptionEntry OPTIONS[] = {
     {"--sound", nullptr, "sound on"},
     {"--speaker", nullptr, "the tones as the old machine's small speaker gave them (the default)"},
     {"--raw-tones", nullptr, "the tones as bare square waves, without the speaker"},
+    {"--scanlines", nullptr, "a monitor's lines over a picture of scale 3 or more (F10 switches)"},
+    {"--no-scanlines", nullptr, "plain pixels"},
     {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)"},
     {"--record", "FILE",
      "write the keys typed, with their timing, as a --keys script that replays "
@@ -89,7 +91,7 @@ void print_help() {
   for (const WindowKeyHelp& key : window_keys())
     std::fputs(help_entry(key.name, key.help, HELP_COLUMN).c_str(), stdout);
   std::printf(
-      "\nThe window keeps scale, full screen, sound, tones, renderer and panel in\n"
+      "\nThe window keeps scale, full screen, sound, tones, scanlines, renderer and panel in\n"
       "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
       "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
       "(~/.local/share/korvald/).\n");
@@ -125,6 +127,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.settings.mute = name == "--mute";
     else if (name == "--speaker" || name == "--raw-tones")
       options.settings.tones = name == "--speaker" ? ToneSound::speaker : ToneSound::raw;
+    else if (name == "--scanlines" || name == "--no-scanlines")
+      options.settings.scanlines = name == "--scanlines";
     else if (name == "--record")
       options.record_path = value;
     else if (name == "--renderer") {
