@@ -17,8 +17,6 @@ namespace {
 constexpr std::uint64_t ASK_INTERVAL = 4096;
 constexpr int UNDER_PROMOTIONS[] = {ROOK, BISHOP, KNIGHT};
 
-Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
-
 // The compact board alone follows the game's rule, where only the king's move loses castling;
 // the mate search plays standard chess.
 void lose_corner_right(CompactBoard& b, int square) {
@@ -43,7 +41,7 @@ bool play_move(const Board& b, CompactMove m, int promotion, Board& next) {
     next.squares.squares[m.to] = static_cast<std::int8_t>(b.side == WHITE ? promotion : -promotion);
   lose_corner_right(next.squares, m.from);
   lose_corner_right(next.squares, m.to);
-  next.side = other(b.side);
+  next.side = other_side(b.side);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/layer_board.h"
+#include "rules/move_code.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -69,11 +70,7 @@ std::uint8_t corner_castling(int file, int rank) {
 }
 
 std::string coordinate_text(const ChessMove& m) {
-  std::string text;
-  text += static_cast<char>('a' + m.from_file - 1);
-  text += static_cast<char>('0' + m.from_rank);
-  text += static_cast<char>('a' + m.to_file - 1);
-  text += static_cast<char>('0' + m.to_rank);
+  std::string text = square_name(m.from_file, m.from_rank) + square_name(m.to_file, m.to_rank);
   if (m.promotion != EMPTY) text += piece_letter(m.promotion);
   return text;
 }
@@ -194,7 +191,7 @@ void ChessPosition::play(const ChessMove& m) {
   lose_rights_for(m);
   if (rule_ == CastlingRule::standard) set_castle_lost_flags();
   if (s.side_to_move == BLACK) ++s.move_number;
-  s.side_to_move = s.side_to_move == WHITE ? BLACK : WHITE;
+  s.side_to_move = other_side(static_cast<Side>(s.side_to_move));
 }
 
 void ChessPosition::lose_rights_for(const ChessMove& m) {
@@ -250,9 +247,7 @@ std::string ChessPosition::fen() const {
   const int pawn_file = state_.last_to_file[1];
   const int pawn = state_.board[1][last_to == 0 ? 1 : last_to][pawn_file == 0 ? 1 : pawn_file];
   if (pawn_file != 0 && std::abs(pawn) == PAWN && std::abs(last_from - last_to) == 2) {
-    text += ' ';
-    text += static_cast<char>('a' + pawn_file - 1);
-    text += static_cast<char>('0' + (last_from + last_to) / 2);
+    text += ' ' + square_name(pawn_file, (last_from + last_to) / 2);
   } else {
     text += " -";
   }
