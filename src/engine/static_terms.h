@@ -98,31 +98,52 @@ inline int black_minor_edges(const StaticTerms& terms, int file, int rank) {
   return sum;
 }
 
-// The game's exchange test: is the piece left en prise? count(white_attackers) tallies the
-// attackers of one colour on its square; the defenders are counted only when the attackers alone
-// do not decide. A bishop counts as a knight beside a pawn, knight or bishop.
-template <typename CountAttackers>
-bool piece_en_prise(int piece, CountAttackers count) {
+// The game's exchange test: is the piece left en prise? attackers.least(white_attackers) is the
+// least kind among the attackers of one colour on its square (NO_ATTACKER when none) and
+// attackers.count(white_attackers) their number; the defenders are looked at only when the
+// attackers alone do not decide, and the numbers only when the least kinds are equal. A bishop
+// counts as a knight beside a pawn, knight or bishop.
+template <typename Attackers>
+bool piece_en_prise(int piece, Attackers& attackers) {
   const bool white = piece > 0;
   const int value = white ? piece : -piece;
   const bool pawn_or_minor = value <= BISHOP;
 
-  const AttackTally attack = count(!white);
-  if (attack.count == 0) return false;
-  int a = attack.least_kind;
+  int a = attackers.least(!white);
+  if (a == NO_ATTACKER) return false;
   if (pawn_or_minor && a == BISHOP) a = KNIGHT;
   if ((value == KNIGHT || value == BISHOP) && a == PAWN) return true;
   if (value == ROOK && a < ROOK) return true;
   if (value == QUEEN && a < QUEEN) return true;
 
-  const AttackTally defence = count(white);
-  if (defence.count == 0) return true;
-  int d = defence.least_kind;
+  int d = attackers.least(white);
+  if (d == NO_ATTACKER) return true;
   if (pawn_or_minor && d == BISHOP) d = KNIGHT;
   if (a > d) return false;
-  if (a == d && attack.count <= defence.count) return false;
+  if (a == d && attackers.count(!white) <= attackers.count(white)) return false;
   return true;
 }
+
+// Attackers for piece_en_prise from a tally of each colour, each made once at its first use:
+// tally(white_attackers) gives an AttackTally.
+template <typename Tally>
+struct TalliedAttackers {
+  explicit TalliedAttackers(Tally count) : tally(count) {}
+
+  Tally tally;
+  AttackTally made[2]{};
+  bool known[2] = {false, false};
+
+  const AttackTally& of(bool white_attackers) {
+    if (!known[white_attackers]) {
+      made[white_attackers] = tally(white_attackers);
+      known[white_attackers] = true;
+    }
+    return made[white_attackers];
+  }
+  int least(bool white_attackers) { return of(white_attackers).least_kind; }
+  int count(bool white_attackers) { return of(white_attackers).count; }
+};
 
 // The terms of one piece on (file, rank). The board tests are the caller's: mate_test(side) for
 // the king of the side to move, en_prise() for the piece itself, each run only where it counts.

@@ -295,6 +295,8 @@ struct StruckSquares {
   std::uint64_t occupied = 0;
   std::uint64_t pieces[13]{};  // by piece code + 6: Black's king first, White's king last
   std::uint64_t struck[2]{};   // [0] by Black, [1] by White
+  // By the kind that strikes first along its line, pawn (1) to bishop (3): [colour][kind].
+  std::uint64_t struck_by[2][BISHOP + 1]{};
 
   std::uint64_t of(int piece) const { return pieces[piece + 6]; }
 };
@@ -342,14 +344,18 @@ inline StruckSquares struck_squares(const Board& b) {
   for (const int sign : {1, -1}) {
     std::uint64_t& struck = s.struck[sign > 0];
     // A pawn strikes one rank forward and one file aside; off the board the bit is shifted out.
+    std::uint64_t(&by)[BISHOP + 1] = s.struck_by[sign > 0];
     const std::uint64_t pawns = s.of(PAWN * sign) & ~(sign > 0 ? RANK_8_SQUARES : RANK_1_SQUARES);
-    struck |= sign > 0 ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
+    by[PAWN] = sign > 0 ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
     for_each_square_of(s.of(KNIGHT * sign),
-                       [&](int square) { struck |= STRIKE_MASKS.knight[square]; });
+                       [&](int square) { by[KNIGHT] |= STRIKE_MASKS.knight[square]; });
+    for_each_square_of(s.of(BISHOP * sign),
+                       [&](int square) { by[BISHOP] |= slider_strikes(square, 0, 4, s.occupied); });
+    struck = by[PAWN] | by[KNIGHT] | by[BISHOP];
     for_each_square_of(s.of(KING * sign), [&](int square) { struck |= STRIKE_MASKS.king[square]; });
-    for_each_square_of(s.of(BISHOP * sign) | s.of(QUEEN * sign),
-                       [&](int square) { struck |= slider_strikes(square, 0, 4, s.occupied); });
-    for_each_square_of(s.of(ROOK * sign) | s.of(QUEEN * sign),
+    for_each_square_of(s.of(QUEEN * sign),
+                       [&](int square) { struck |= slider_strikes(square, 0, 8, s.occupied); });
+    for_each_square_of(s.of(ROOK * sign),
                        [&](int square) { struck |= slider_strikes(square, 4, 8, s.occupied); });
   }
   return s;
@@ -409,6 +415,19 @@ inline AttackTally count_attackers(const Board& b, const StruckSquares& s, bool 
   if ((s.struck[white_attackers] & board_rules_detail::square_bit(square)) == 0) return {};
   return white_attackers ? board_rules_detail::tally_by_bits<+1>(b, s, square)
                          : board_rules_detail::tally_by_bits<-1>(b, s, square);
+}
+
+// The least kind among the attackers of one colour on the square, as count_attackers gives it.
+// A pawn, knight or bishop in front is the least at once: what stands behind a front piece adds
+// only bishops, rooks and queens.
+template <typename Board>
+inline int least_attacker(const Board& b, const StruckSquares& s, bool white_attackers,
+                          int square) {
+  const std::uint64_t bit = board_rules_detail::square_bit(square);
+  if ((s.struck[white_attackers] & bit) == 0) return NO_ATTACKER;
+  for (int kind = PAWN; kind <= BISHOP; ++kind)
+    if ((s.struck_by[white_attackers][kind] & bit) != 0) return kind;
+  return count_attackers(b, s, white_attackers, square).least_kind;
 }
 
 // ---- Candidate moves, in the game's fixed order -----------------------------------------------
