@@ -138,7 +138,7 @@ void generate_moves(Game& g, MoveScorer score) {
 }
 
 bool list_legal_moves(Game& g) {
-  g.ply = 2;
+  g.ply = ROOT_LAYER;
   g.list_only = 1;
   bool listed = true;
   try {
