@@ -55,7 +55,13 @@ constexpr StaticTerms AFTER_BLACK = {
 };
 
 constexpr int BLACK_KING_MOVE_LIMIT = 10;
+// A pawn is worth its base plus the ranks it has come: White's 25 plus its rank, Black's 28 less
+// its rank, so a pawn on its home rank is worth 27 to White and 21 to Black. The two bases do not
+// mirror each other: the difference is the game's own scoring, kept as it is, and the reason the
+// start position scores in White's favour.
+constexpr int WHITE_PAWN_BASE = 25, BLACK_PAWN_BASE = 28;
 // A pawn on the a- or h-file is worth a flat 20 until this move number has passed.
+constexpr int EDGE_PAWN_VALUE = 20;
 constexpr int EDGE_PAWN_MOVE_LIMIT = 15;
 constexpr int MINOR_VALUE = 150, ROOK_VALUE = 500, QUEEN_VALUE = 1500;
 
@@ -147,7 +153,7 @@ int piece_terms(const StaticTerms& terms, int move_number, int piece, int file, 
   int sum = 0;
   switch (piece) {
     case PAWN:
-      sum = pawn_counts_advance(file, move_number) ? 25 + rank : 20;
+      sum = pawn_counts_advance(file, move_number) ? WHITE_PAWN_BASE + rank : EDGE_PAWN_VALUE;
       if (rank == 7) sum += terms.white_pawn_on_seventh;
       break;
     case KNIGHT:
@@ -165,7 +171,7 @@ int piece_terms(const StaticTerms& terms, int move_number, int piece, int file, 
       if (terms.side_to_move == WHITE) sum += mate_test(WHITE);
       return sum;
     case -PAWN:
-      sum = pawn_counts_advance(file, move_number) ? rank - 28 : -20;
+      sum = pawn_counts_advance(file, move_number) ? rank - BLACK_PAWN_BASE : -EDGE_PAWN_VALUE;
       if (rank == 2) sum += terms.black_pawn_on_second;
       break;
     case -KNIGHT:

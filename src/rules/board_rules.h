@@ -56,8 +56,12 @@ namespace board_rules_detail {
 
 constexpr int NEVER = 99;  // a piece kind no square holds
 
-constexpr int ATTACK_KNIGHT_STEPS[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1},
-                                           {-2, 1},  {2, 1},  {-1, 2},  {1, 2}};
+// The knight's and the king's steps (file, rank), in the order the game tries their moves; the
+// attack tests and the strike maps look from the same steps.
+constexpr int KNIGHT_STEPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
+                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
+constexpr int KING_STEPS[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
+                                  {0, -1},  {1, 0},  {1, -1}, {1, 1}};
 
 // Walks one line outward from the square. The slider and the queen attack at any distance, the
 // king and the pawn (where it may) on the first square only. Attackers are passed so that
@@ -91,7 +95,7 @@ inline void walk_line(const Board& b, int file, int rank, int df, int dr, int sl
 template <int SIGN, typename Board, typename Tally>
 inline void tally_attackers(const Board& b, int f, int r, Tally& tally) {
   using namespace board_rules_detail;
-  for (const auto& step : ATTACK_KNIGHT_STEPS) {
+  for (const auto& step : KNIGHT_STEPS) {
     const int file = f + step[0], rank = r + step[1];
     if (on_board(file, rank) && b.at(file, rank) * SIGN == KNIGHT) {
       tally.record(KNIGHT);
@@ -155,7 +159,7 @@ constexpr StrikeGeometry make_strike_geometry() {
   StrikeGeometry t;
   for (int square = 0; square < 64; ++square) {
     const int f = square_file(square), r = square_rank(square);
-    for (const auto& step : ATTACK_KNIGHT_STEPS)
+    for (const auto& step : KNIGHT_STEPS)
       if (on_board(f + step[0], r + step[1]))
         t.knight[square][t.knight_count[square]++] =
             static_cast<std::int8_t>(square_index(f + step[0], r + step[1]));
@@ -432,10 +436,6 @@ inline int least_attacker(const Board& b, const StruckSquares& s, bool white_att
 
 namespace board_rules_detail {
 
-constexpr int KNIGHT_STEPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
-                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
-constexpr int KING_STEPS[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
-                                  {0, -1},  {1, 0},  {1, -1}, {1, 1}};
 
 template <typename Board, typename Emit>
 inline void white_pawn(const Board& b, int f, int r, Emit& emit) {
