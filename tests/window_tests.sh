@@ -217,6 +217,14 @@ SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device start_game && {
     fail "expected one line about the sound, got: $(cat "$work/err")"
 }
 
+# White against the computer at level 0: E2E4, the book's answer, and E1E3, which is refused.
+play_to_a_refused_move() {
+  xdotool key 1; sleep 0.5
+  xdotool key 1; sleep 0.5
+  xdotool key 0; sleep 5
+  xdotool type --delay 150 e2e4; sleep 2
+  xdotool type --delay 150 e1e3; sleep 1
+}
 window_size() { xwininfo -id "$window" | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd x; }
 await_size() {
   for _ in $(seq 50); do [ "$(window_size)" = "$1" ] && return 0; sleep 0.1; done
@@ -268,11 +276,7 @@ rm -f "$settings"
 start_game --mute --record "$work/fit.keys" && {
   xdotool key F1
   await_size 1152x480 || fail "F1 gave a window of $(window_size)"
-  xdotool key 1; sleep 0.5
-  xdotool key 1; sleep 0.5
-  xdotool key 0; sleep 5
-  xdotool type --delay 150 e2e4; sleep 2
-  xdotool type --delay 150 e1e3; sleep 1  # refused, which the panel tells
+  play_to_a_refused_move
   xwd -id "$window" -silent >"$work/fit.xwd" || fail "xwd could not read the window"
   stop_game
   "$game" --headless --keys "$(cat "$work/fit.keys")" --companion "$work/fit-companion.txt" >/dev/null ||
@@ -356,11 +360,7 @@ start_game --mute --scale 5 --record "$work/panel.keys" && {
   window_width | grep -qx 1600 || fail "the panel was shown before F1: width $(window_width)"
   xdotool key F1
   await_width 2880 || fail "F1 did not widen the window for the panel: width $(window_width)"
-  xdotool key 1; sleep 0.5
-  xdotool key 1; sleep 0.5
-  xdotool key 0; sleep 5
-  xdotool type --delay 150 e2e4; sleep 2
-  xdotool type --delay 150 e1e3; sleep 1  # refused, which the panel tells
+  play_to_a_refused_move
   xdotool type --delay 150 g1f3; sleep 2
   xdotool key Escape; sleep 1.5
   xwd -id "$window" -silent >"$work/panel-window.xwd" || fail "xwd could not read the window"
