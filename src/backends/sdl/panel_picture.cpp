@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backends/sdl/picture_geometry.h"
+#include "backends/sdl/sdl_platform.h"
 #include "platform/font.h"
 #include "platform/palette.h"
 
@@ -67,7 +68,7 @@ const std::vector<std::uint32_t>& PanelPicture::render(int height_units) {
                  argb(0));
   for (int y = 0; y < height_; ++y)
     pixels_[static_cast<std::size_t>(y) * PANEL_WIDTH + RULE_X] = argb(RULE_COLOUR);
-  lines_ = panel_lines(text_, WINDOW_KEYS, PANEL_COLUMNS, panel_rows(height_), foot_);
+  lines_ = panel_lines(text_, window_panel_keys(), PANEL_COLUMNS, panel_rows(height_), foot_);
   const std::vector<PanelLine>& lines = lines_;
   for (std::size_t row = 0; row < lines.size(); ++row) {
     const std::uint32_t ink = argb(colour_of(lines[row].style));
