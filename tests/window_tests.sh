@@ -257,6 +257,7 @@ for case in 1280x720:1152x480 1366x768:1152x480 1600x900:1152x480 1920x1080:1728
     await_size "${case#*:}" || fail "on a $screen screen F1 gave a window of $(window_size), not ${case#*:}"
     window_on_screen "$screen" || fail "on a $screen screen F1 left the window at $(window_geometry)"
     if [ "$screen" = 1280x1024 ]; then
+      sleep 1  # the window's next frame
       xwd -id "$window" -silent >"$work/under.xwd" || fail "xwd could not read the window"
       # Under a picture of scale 3 the panel's text is of scale 2, centred.
       panel_lines_shown "$work/under.xwd" 224 720 512 256 2 | grep -q "^The panel is under the" ||
