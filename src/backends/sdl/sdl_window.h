@@ -21,9 +21,9 @@ class Presenter {
   virtual ~Presenter() = default;
   // Shows `pixels` (the screen's colour indexes); only screen rows [first, last] changed since
   // the last call, unless `everything` asks for the whole window. The panel, when there is one,
-  // beside the picture where there is room.
+  // beside the picture where there is room; the monitor's look over the picture when asked for.
   virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything,
-                    PanelPicture* panel) = 0;
+                    PanelPicture* panel, bool scanlines) = 0;
 };
 
 // What a point of the window shows: a pixel of the game's screen, or a key's row of the panel.
@@ -52,6 +52,11 @@ class SdlWindow {
   bool panel_shown() const { return panel_shown_; }
   // Shows or hides the panel; a window of the picture's own size widens or narrows for it.
   void show_panel(bool shown);
+  // The monitor's look: a tube's lines over a picture scaled enough for them.
+  void show_scanlines(bool shown) {
+    everything_ = everything_ || shown != scanlines_;
+    scanlines_ = shown;
+  }
   // The window was uncovered, resized or switched: the next show() redraws it all.
   void lost_picture() { everything_ = true; }
 
@@ -79,6 +84,7 @@ class SdlWindow {
   bool panel_shown_ = false;
   int player_scale_ = 0;
   int panel_width_ = 0, panel_height_ = 0;  // the size given to the window for the panel
+  bool scanlines_ = false;
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> shown_{};
   bool everything_ = true;
 };
