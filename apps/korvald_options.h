@@ -63,7 +63,9 @@ inline std::optional<std::string> number_option(std::string_view name, std::stri
                                                 std::int64_t low, std::int64_t high,
                                                 std::int64_t& number) {
   const auto given = whole_number(argument, low, high);
-  if (!given) return std::string(name) + " needs a number, not " + std::string(argument);
+  if (!given)
+    return std::string(name) + " needs a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not " + std::string(argument);
   number = *given;
   return std::nullopt;
 }
@@ -88,6 +90,9 @@ inline constexpr OptionRow OPTIONS[] = {
      sets_setting<&SettingsOverride::tones, ToneSound::speaker>},
     {"--raw-tones", nullptr, "the tones as bare square waves, without the speaker",
      sets_setting<&SettingsOverride::tones, ToneSound::raw>},
+    {"--scanlines", nullptr, "a monitor's lines over a picture of scale 3 or more (F10 switches)",
+     sets_setting<&SettingsOverride::scanlines, true>},
+    {"--no-scanlines", nullptr, "plain pixels", sets_setting<&SettingsOverride::scanlines, false>},
     {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)",
      [](Options& o, std::string_view argument) -> std::optional<std::string> {
        o.settings.renderer = renderer_named(argument);

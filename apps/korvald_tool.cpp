@@ -20,16 +20,17 @@
 #include "analysis/search_report.h"
 #include "backends/headless/quiet_platform.h"
 #include "game/saved_game.h"
-#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
+#include "platform/printable_text.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
 #include "rules/level.h"
 #include "rules/perft.h"
 #include "rules/position.h"
 #include "standard_chess/pgn.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ void run_moves(const Options& options) {
   Game g(platform);
   set_up_position(g, options);
   if (!list_legal_moves(g)) return;
-  for (int entry = 1; entry <= g.move_count[2]; ++entry) std::printf("%d\n", g.move_list[2][entry]);
+  for (int entry = 1; entry <= g.move_count[ROOT_LAYER]; ++entry)
+    std::printf("%d\n", g.move_list[ROOT_LAYER][entry]);
 }
 
 void run_perft(const Options& options) {
@@ -131,7 +133,7 @@ std::vector<float> draws_option(const std::string& text) {
 }
 
 void run_search(const Options& options) {
-  const int level = number_option(options, "level", 0, 9);
+  const int level = number_option(options, "level", 0, Level::HIGHEST_DIGIT);
   std::optional<std::vector<float>> draws;
   if (const std::string* text = find_option(options, "draws")) draws = draws_option(*text);
   const SearchKind kind =
@@ -225,7 +227,7 @@ void run_compare(const Options& options) {
       const std::optional<std::string> difference = compare_searches(platform, s, level, draws);
       ++compared;
       if (difference) ++differences;
-      std::printf("%s level %d: %s\n", position.name.c_str(), level,
+      std::printf("%s level %d: %s\n", printable_text(position.name).c_str(), level,
                   difference ? ("DIFFERENT: " + *difference).c_str() : "same");
       std::fflush(stdout);
     });
@@ -252,7 +254,8 @@ std::string read_saved_game_option(const Options& options) {
 void check_pgn_file(const Options& options) {
   const std::string* path = find_option(options, "file");
   if (path == nullptr) throw ToolError{"name the PGN file to check"};
-  PgnChecker checker([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  PgnChecker checker(
+      [](const std::string& line) { std::printf("%s\n", printable_text(line).c_str()); });
   if (const auto problem =
           read_in_pieces(path_from_utf8(*path), false,
                          [&](std::string_view piece) { return checker.read(piece); }))
@@ -416,7 +419,7 @@ int main(int argc, char** argv) {
     return output_written(run(words));
   } catch (const ToolError& error) {
     output_written(0);
-    std::fprintf(stderr, "korvald-tool: %s\n", error.message.c_str());
+    std::fprintf(stderr, "korvald-tool: %s\n", printable_text(error.message).c_str());
     return USAGE_ERROR_STATUS;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/board_drawing.h"
 #include "game/algebraic_notation.h"
 #include "game/saved_game.h"
 #include "rules/level.h"
@@ -51,8 +52,10 @@ const std::vector<CompanionKey> MONITOR_KEYS = {
     {"Esc", "end; then N quits"},
 };
 
+// Each key of its own, so that a panel taken as a key pad has one to press for each level.
 const std::vector<CompanionKey> LEVEL_KEYS = {
-    {"0-9", "0 quickest, 9 strongest"},
+    {"0 1 2 3 4", "levels, 0 quickest"},
+    {"5 6 7 8 9", "to 9, the strongest"},
     {"Esc", "end; then N quits"},
 };
 
@@ -177,8 +180,9 @@ void Companion::heard(const Game& g, const GameNewsItem& item) {
       set_event("Game saved in " + saved_place);
       break;
     case GameNews::save_failed:
-      set_event(g.move_number > LAST_RECORDED_MOVE ? "Game not saved: past move 300"
-                                                   : "Game not saved: cannot write " + saved_place);
+      set_event(g.move_number > LAST_RECORDED_MOVE
+                    ? "Game not saved: past move 300"
+                    : "Game not saved: cannot write " + saved_place + ": " + item.detail);
       break;
     case GameNews::save_not_offered:
       set_event("Game not saved: a game begun from a set-up cannot be saved");
@@ -203,6 +207,9 @@ void Companion::heard(const Game& g, const GameNewsItem& item) {
     case GameNews::saved_game_unusable:
       set_event("The saved game in " + saved_place + " cannot be used");
       break;
+    case GameNews::saved_game_unreadable:
+      set_event("The saved game " + saved_place + " cannot be read: " + item.detail);
+      break;
     case GameNews::clock_changed:
       break;
     case GameNews::game_ended:
@@ -226,7 +233,7 @@ void Companion::record_move(const Game& g, bool played) {
     // Never expected: follow the game's own board again from here.
     text = square_text(g.from_file[1], g.from_rank[1]) + square_text(g.to_file[1], g.to_rank[1]);
     State after = g;
-    after.side_to_move = static_cast<i16>(3 - mover);
+    after.side_to_move = other_side(mover);
     position_.take_layer(after);
   }
   moves_.push_back({number, mover == WHITE, text});
@@ -243,6 +250,9 @@ void Companion::describe_moment(const Game& g) {
   CompanionText& t = text_;
   t.keys.clear();
   t.notes.clear();
+  t.squares_typed = moment_ == GameNews::move_first_key || moment_ == GameNews::move_from_rank ||
+                    moment_ == GameNews::move_to_file || moment_ == GameNews::move_to_rank;
+  t.white_at_bottom = white_at_bottom(g);
   const std::string side = side_name(g.side_to_move);
   const std::string typed_from = square_text(g.from_file[1], 0);
   switch (moment_) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "backends/sdl/sdl_tones.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/typed_text.h"
+#include "platform/board_squares.h"
 #include "platform/key_script.h"
 #include "platform/picture_scaler.h"
 #include "platform/screenshots.h"
@@ -55,12 +57,33 @@ auto with_stderr_quiet(Work work) {
   return work();
 }
 
+// Why the system would refuse the files a window needs (its connection to the display among
+// them), or nothing: too many open files is not a missing display.
+std::string descriptors_refused() {
+  constexpr int WANTED = 8;  // about what connecting to the display takes
+  int opened[WANTED];
+  int count = 0, error = 0;
+  while (count < WANTED) {
+    opened[count] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (opened[count] < 0) {
+      error = errno;
+      break;
+    }
+    ++count;
+  }
+  while (count > 0) close(opened[--count]);
+  return error == EMFILE || error == ENFILE ? std::strerror(error) : "";
+}
+
 std::string no_display_message() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   std::string which;
   if (x11 && *x11) which = std::string(" at DISPLAY=") + x11;
   if (wayland && *wayland) which += std::string(" or WAYLAND_DISPLAY=") + wayland;
+  if (!which.empty())
+    if (const std::string refused = descriptors_refused(); !refused.empty())
+      return "cannot open the window: " + refused + " (ulimit -n sets how many)";
   if (which.empty()) which = " (DISPLAY is not set)";
   return "no display found" + which +
          "; the game needs a desktop to show its window (--headless runs it without one)";
@@ -192,6 +215,8 @@ struct WindowKeyRow {
 
 // The row of a key press, or nothing when it is the game's.
 const WindowKeyRow* window_key_of(const SDL_KeyboardEvent& key);
+// The row of the key the panel names so ("F1"), or nothing.
+const WindowKeyRow* window_key_named(const std::string& name);
 
 class SdlPlatform final : public Platform {
  public:
@@ -204,7 +229,7 @@ class SdlPlatform final : public Platform {
         window_(std::make_unique<SdlWindow>(settings_)) {
     if (!options.record_path.empty())
       recorder_ = std::make_unique<KeyRecorder>(options.record_path);
-    window_scale_ = window_->picture_scale();
+    window_scale_ = window_->player_scale();
     SDL_StartTextInput();
     // A recorded session keeps the time of a replay, which starts its clock at midnight.
     set_time_of_day(recorder_ ? 0 : local_time_of_day());
@@ -286,6 +311,7 @@ class SdlPlatform final : public Platform {
   void show_companion(const CompanionText& text) override {
     if (!window_) return;
     window_->set_companion(text);
+    companion_ = text;
     companion_changed_ = companion_changed_ || window_->panel_shown();
   }
 
@@ -315,8 +341,8 @@ class SdlPlatform final : public Platform {
   }
 
   void recording_failed() {
-    std::fprintf(stderr, "korvald: the recording stopped: cannot write %s: %s\n",
-                 recorder_->file().path().c_str(), recorder_->file().failure().c_str());
+    report_to_player("the recording stopped: cannot write " +
+                     utf8_from_path(recorder_->file().path()) + ": " + recorder_->file().failure());
     show_notice("Recording stopped: not written");
     note_lost_file();
   }
@@ -420,6 +446,9 @@ class SdlPlatform final : public Platform {
       case SDL_KEYDOWN:
         handle_key(event.key);
         break;
+      case SDL_MOUSEBUTTONDOWN:  // a tap on a touch screen comes as a click too
+        if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
+        break;
       case SDL_TEXTINPUT:
         for_each_typed_key(event.text.text, [this](int code) { keys_.push(code, key_ready_us_); });
         break;
@@ -460,15 +489,34 @@ class SdlPlatform final : public Platform {
     keep_settings();
   }
 
+  // A click types keys, as the keyboard would: a square of the board its file and rank while a
+  // move is asked for, a key's row of the panel that key.
+  void click(int x, int y) {
+    const PointedAt at = window_->pointed_at(x, y);
+    if (at.on_screen) {
+      if (!companion_.squares_typed) return;
+      if (const auto square = square_at(at.screen_x, at.screen_y, companion_.white_at_bottom)) {
+        keys_.push('A' + square->file - 1, key_ready_us_);
+        keys_.push('0' + square->rank, key_ready_us_);
+      }
+    } else if (const WindowKeyRow* own = window_key_named(at.panel_key)) {
+      (this->*own->act)();
+    } else if (const auto code = panel_key_code(at.panel_key)) {
+      keys_.push(*code, key_ready_us_);
+    }
+  }
+
   void take_screenshot() {
-    const SavedScreenshot shot = save_screenshot(screen(), files());
+    // The game's own picture, unless the player asked for the look in screenshots too.
+    const SavedScreenshot shot = save_screenshot(
+        screen(), files(), settings_.scanlines && settings_.scanlines_in_screenshots);
     if (shot.failure.empty()) {
       std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
       std::fflush(stdout);
       show_notice("Screenshot " + shot.path.filename().string());
     } else {
-      std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
-                   shot.failure.c_str());
+      report_to_player("could not save a screenshot as " + utf8_from_path(shot.path) + ": " +
+                       shot.failure);
       show_notice("Screenshot not saved");
       note_lost_file();
     }
@@ -480,6 +528,18 @@ class SdlPlatform final : public Platform {
     settings_.panel = kept_.panel = !settings_.panel;
     window_->show_panel(settings_.panel);
     window_changed_ = true;
+    keep_settings();
+  }
+
+  // The monitor's look, kept for the next run. A picture too small for it says so.
+  void switch_scanlines() {
+    settings_.scanlines = kept_.scanlines = !settings_.scanlines;
+    window_->show_scanlines(settings_.scanlines);
+    window_changed_ = true;
+    show_notice(!settings_.scanlines ? "Scanlines off (F10)"
+                : window_->picture_scale() >= SCANLINE_SMALLEST_SCALE
+                    ? "Scanlines on (F10)"
+                    : "Scanlines from scale 3 (F10)");
     keep_settings();
   }
 
@@ -501,7 +561,7 @@ class SdlPlatform final : public Platform {
   // A size the player gave the window is the size it opens with next time.
   void keep_window_scale() {
     if (!window_ || window_->fullscreen()) return;
-    const int scale = window_->picture_scale();
+    const int scale = window_->player_scale();
     if (scale == window_scale_) return;
     window_scale_ = scale;
     // On the way in or out of full screen the desktop passes the window through sizes of its own
@@ -524,8 +584,11 @@ class SdlPlatform final : public Platform {
       tones_.open(settings_.tones);
       return 0;
     });
-    if (!tones_.audible())
+    // Said once a run: F9 tries the device again, but the player has heard why already.
+    if (!tones_.audible() && !told_no_sound_) {
+      told_no_sound_ = true;
       std::fprintf(stderr, "korvald: no sound device found, the game runs silent (F9 or --mute)\n");
+    }
   }
 
   // The window goes at once; the program ends at its next keyboard poll.
@@ -545,6 +608,7 @@ class SdlPlatform final : public Platform {
   KeyQueue keys_;
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> picture_{};
   std::string notice_;
+  CompanionText companion_;
   std::int64_t notice_until_us_ = 0;
   int polls_since_clock_read_ = 0;
   int window_scale_ = 0;
@@ -567,6 +631,7 @@ class SdlPlatform final : public Platform {
   bool companion_changed_ = false;
   bool window_changed_ = false;
   bool sound_opened_ = false;
+  bool told_no_sound_ = false;
   bool closed_ = false;
 };
 
@@ -579,6 +644,10 @@ constexpr WindowKeyRow WINDOW_KEY_ROWS[] = {
     {.words = {"F9", "sound off or on", "sound off or on"},
      .key = SDLK_F9,
      .act = &SdlPlatform::switch_sound},
+    {.words = {"F10", "scanlines on or off",
+               "scanlines on or off: a monitor's look over a picture of scale 3 or more"},
+     .key = SDLK_F10,
+     .act = &SdlPlatform::switch_scanlines},
     {.words = {"F12", "screenshot",
                "save a screenshot: a 4:3 picture named by date and time, in your pictures folder "
                "(else beside the saved game)"},
@@ -602,6 +671,12 @@ const WindowKeyRow* window_key_of(const SDL_KeyboardEvent& key) {
     if ((key.keysym.sym == row.key || (row.also != SDLK_UNKNOWN && key.keysym.sym == row.also)) &&
         (row.modifiers == 0 || (key.keysym.mod & row.modifiers) != 0))
       return &row;
+  return nullptr;
+}
+
+const WindowKeyRow* window_key_named(const std::string& name) {
+  for (const WindowKeyRow& row : WINDOW_KEY_ROWS)
+    if (name == row.words.name) return &row;
   return nullptr;
 }
 

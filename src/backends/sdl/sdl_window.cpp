@@ -31,7 +31,7 @@ constexpr int ARGB_BYTES = 4;
 int initial_scale(const Settings& settings) {
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return settings.scale > 0 ? settings.scale : 2;
-  const int fitting = scale_for_desktop(desktop.w, desktop.h, settings.panel);
+  const int fitting = scale_for_desktop(desktop.w, desktop.h);
   if (settings.scale == 0) return fitting;
   if (settings.scale > fitting) {
     std::fprintf(stderr, "korvald: scale %d does not fit the screen of %d by %d; scale %d does\n",
@@ -116,8 +116,8 @@ class SurfacePresenter final : public Presenter {
     if (!SDL_GetWindowSurface(window_)) fail("cannot draw in the window");
   }
 
-  void draw(const std::uint8_t* pixels, int first, int last, bool everything,
-            PanelPicture* panel) override {
+  void draw(const std::uint8_t* pixels, int first, int last, bool everything, PanelPicture* panel,
+            bool scanlines) override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const WindowLayout layout = fit_window(surface->w, surface->h, panel != nullptr);
@@ -137,7 +137,8 @@ class SurfacePresenter final : public Presenter {
     const bool panel_due = panel && layout.text_scale > 0 && (everything || panel->changed());
     if (top > bottom && !panel_due) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (top <= bottom) render(surface, picture, pixels, top, bottom);
+    const int scanline_every = scanlines ? scanline_period(picture.height, PICTURE_HEIGHT) : 0;
+    if (top <= bottom) render(surface, picture, pixels, top, bottom, scanline_every);
     if (panel_due) render_panel(surface, layout, *panel);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (everything) {
@@ -155,21 +156,22 @@ class SurfacePresenter final : public Presenter {
 
  private:
   void render(SDL_Surface* surface, const PictureRect& picture, const std::uint8_t* pixels, int top,
-              int bottom) {
+              int bottom, int scanline_every) {
     const SDL_PixelFormat& format = *surface->format;
     auto* origin = static_cast<std::uint8_t*>(surface->pixels) + picture.y * surface->pitch +
                    picture.x * format.BytesPerPixel;
     if (format.BytesPerPixel == ARGB_BYTES) {
       const PixelPacking packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
       scaler_.render_rows(pixels, top, bottom, origin + top * surface->pitch, surface->pitch,
-                          packing);
+                          packing, scanline_every);
       return;
     }
     // A window of fewer colours: draw in 32 bits and let SDL convert.
     const int pitch = picture.width * ARGB_BYTES;
     const int rows = bottom - top + 1;
     staging_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rows));
-    scaler_.render_rows(pixels, top, bottom, staging_.data(), pitch, PixelPacking{});
+    scaler_.render_rows(pixels, top, bottom, staging_.data(), pitch, PixelPacking{},
+                        scanline_every);
     SDL_ConvertPixels(picture.width, rows, SDL_PIXELFORMAT_ARGB8888, staging_.data(), pitch,
                       format.format, origin + top * surface->pitch, surface->pitch);
   }
@@ -220,7 +222,8 @@ class RendererPresenter final : public Presenter {
     SDL_SetTextureScaleMode(pixels_.get(), SDL_ScaleModeNearest);
   }
 
-  void draw(const std::uint8_t* pixels, int, int, bool, PanelPicture* panel) override {
+  void draw(const std::uint8_t* pixels, int, int, bool, PanelPicture* panel,
+            bool scanlines) override {
     upload(pixels);
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
@@ -235,6 +238,7 @@ class RendererPresenter final : public Presenter {
     SDL_RenderClear(renderer_.get());
     const SDL_Rect target = {picture.x, picture.y, picture.width, picture.height};
     SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
+    if (scanlines) draw_scanlines(picture);
     if (panel && layout.text_scale > 0) copy_panel(layout, *panel);
     SDL_RenderPresent(renderer_.get());
   }
@@ -278,6 +282,20 @@ class RendererPresenter final : public Presenter {
     return prescaled_.get();
   }
 
+  // The tube's lines as black laid over the picture's rows, letting through the light the
+  // window's own drawing keeps in them.
+  void draw_scanlines(const PictureRect& picture) {
+    const int every = scanline_period(picture.height, PICTURE_HEIGHT);
+    if (every == 0) return;
+    lines_.clear();
+    for (int y = every - 1; y < picture.height; y += every)
+      lines_.push_back({picture.x, picture.y + y, picture.width, 1});
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255 - (255 * SCANLINE_LIGHT + 128) / 256);
+    SDL_RenderFillRects(renderer_.get(), lines_.data(), static_cast<int>(lines_.size()));
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  }
+
   // The panel through a texture of its own, enlarged by whole pixels.
   void copy_panel(const WindowLayout& layout, PanelPicture& panel) {
     const int height_units = layout.panel.height / layout.text_scale;
@@ -309,21 +327,33 @@ class RendererPresenter final : public Presenter {
   std::unique_ptr<SDL_Texture, Destroy> prescaled_;
   Prescale prescaled_factors_;
   bool render_targets_ = false;
+  std::vector<SDL_Rect> lines_;
   int max_texture_width_ = 0, max_texture_height_ = 0;
 };
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Settings& settings) : panel_shown_(settings.panel) {
-  const int scale = initial_scale(settings);
-  const int width = scale * (PICTURE_WIDTH + (panel_shown_ ? PANEL_WIDTH : 0));
+SdlWindow::SdlWindow(const Settings& settings)
+    : panel_shown_(settings.panel),
+      player_scale_(initial_scale(settings)),
+      scanlines_(settings.scanlines) {
+  int width = player_scale_ * PICTURE_WIDTH, height = player_scale_ * PICTURE_HEIGHT;
+  if (panel_shown_) {
+    SDL_Rect desktop;
+    const PanelWindow fitted =
+        SDL_GetDisplayUsableBounds(0, &desktop) == 0
+            ? window_for_panel(desktop.w, desktop.h, player_scale_)
+            : PanelWindow{player_scale_ * (PICTURE_WIDTH + PANEL_WIDTH), height, player_scale_};
+    width = panel_width_ = fitted.width;
+    height = panel_height_ = fitted.height;
+  }
   // Hidden until it is known whether it can open full screen.
   const std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   // Without this SDL tries a graphics driver just to see whether it could draw faster.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION,
               settings.renderer == Renderer::software ? "0" : "1");
-  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             scale * PICTURE_HEIGHT, flags);
+  window_ =
+      SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
   if (settings.fullscreen && !switch_fullscreen())
@@ -359,29 +389,64 @@ void SdlWindow::show(const std::uint8_t* pixels) {
     first = std::min(first, y);
     last = y;
   }
+  if (panel_shown_) panel_.set_foot(panel_foot());
   if (last < 0 && !everything_ && !(panel_shown_ && panel_.changed())) return;
   std::memcpy(shown_.data(), pixels, shown_.size());
-  presenter_->draw(pixels, first, last, everything_, panel_shown_ ? &panel_ : nullptr);
+  presenter_->draw(pixels, first, last, everything_, panel_shown_ ? &panel_ : nullptr, scanlines_);
   everything_ = false;
 }
 
 void SdlWindow::show_panel(bool shown) {
   if (shown == panel_shown_) return;
-  const int scale = picture_scale();
+  const int scale = player_scale();
   panel_shown_ = shown;
   everything_ = true;
   // A window the player maximised or filled keeps its size; the panel goes into its margin.
   if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
-  const int width = scale * (PICTURE_WIDTH + (shown ? PANEL_WIDTH : 0));
-  SDL_SetWindowSize(window_, width, scale * PICTURE_HEIGHT);
-  // A window widened toward the desktop's edge moves back onto it.
+  player_scale_ = scale;
   SDL_Rect desktop;
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &desktop) != 0) return;
+  const bool desktop_known = display >= 0 && SDL_GetDisplayUsableBounds(display, &desktop) == 0;
+  int width = scale * PICTURE_WIDTH, height = scale * PICTURE_HEIGHT;
+  if (shown) {
+    // Where the panel would not fit beside the player's picture, a smaller picture or the panel
+    // under it; F1 off gives the player's size back.
+    const PanelWindow fitted = desktop_known
+                                   ? window_for_panel(desktop.w, desktop.h, scale)
+                                   : PanelWindow{scale * (PICTURE_WIDTH + PANEL_WIDTH), height};
+    width = panel_width_ = fitted.width;
+    height = panel_height_ = fitted.height;
+  }
+  SDL_SetWindowSize(window_, width, height);
+  // A window grown toward the desktop's edge moves back onto it.
+  if (!desktop_known) return;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   const int fitted_x = std::max(desktop.x, std::min(x, desktop.x + desktop.w - width));
-  if (fitted_x != x) SDL_SetWindowPosition(window_, fitted_x, y);
+  const int fitted_y = std::max(desktop.y, std::min(y, desktop.y + desktop.h - height));
+  if (fitted_x != x || fitted_y != y) SDL_SetWindowPosition(window_, fitted_x, fitted_y);
+}
+
+bool SdlWindow::sized_for_panel() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return panel_shown_ && !fullscreen() && width == panel_width_ && height == panel_height_;
+}
+
+int SdlWindow::player_scale() const { return sized_for_panel() ? player_scale_ : picture_scale(); }
+
+std::string SdlWindow::panel_foot() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const WindowLayout layout = fit_window(width, height, true);
+  if (layout.text_scale == 0) return {};
+  if (layout.under) return "The panel is under the picture, for want of room beside it.";
+  const int scale = layout.picture.width / PICTURE_WIDTH;
+  const int alone = std::max(fit_picture(width, height).width / PICTURE_WIDTH,
+                             sized_for_panel() ? player_scale_ : 0);
+  if (scale >= alone) return {};
+  return "The picture is at scale " + std::to_string(scale) +
+         " to make room for the panel; F1 off gives scale " + std::to_string(alone) + " back.";
 }
 
 bool SdlWindow::fullscreen() const {
@@ -393,6 +458,31 @@ bool SdlWindow::switch_fullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   everything_ = true;
   return true;
+}
+
+PointedAt SdlWindow::pointed_at(int x, int y) const {
+  int width = 0, height = 0, pixels_wide = 0, pixels_high = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSizeInPixels(window_, &pixels_wide, &pixels_high);
+  if (width <= 0 || height <= 0) return {};
+  // The picture is laid out in the window's pixels, which a high-density display makes more.
+  x = x * pixels_wide / width;
+  y = y * pixels_high / height;
+  const WindowLayout layout = fit_window(pixels_wide, pixels_high, panel_shown_);
+  const PictureRect& picture = layout.picture;
+  PointedAt at;
+  if (x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
+      y < picture.y + picture.height) {
+    at.on_screen = true;
+    at.screen_x = (x - picture.x) * Screen::WIDTH / picture.width;
+    at.screen_y = (y - picture.y) * Screen::HEIGHT / picture.height;
+  } else if (const PictureRect& panel = layout.panel; layout.text_scale > 0 && x >= panel.x &&
+                                                      x < panel.x + panel.width && y >= panel.y &&
+                                                      y < panel.y + panel.height) {
+    at.panel_key =
+        panel_.key_at((x - panel.x) / layout.text_scale, (y - panel.y) / layout.text_scale);
+  }
+  return at;
 }
 
 int SdlWindow::picture_scale() const {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "backends/sdl/panel_picture.h"
 #include "backends/sdl/settings.h"
@@ -20,9 +21,16 @@ class Presenter {
   virtual ~Presenter() = default;
   // Shows `pixels` (the screen's colour indexes); only screen rows [first, last] changed since
   // the last call, unless `everything` asks for the whole window. The panel, when there is one,
-  // beside the picture where there is room.
+  // beside the picture where there is room; the monitor's look over the picture when asked for.
   virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything,
-                    PanelPicture* panel) = 0;
+                    PanelPicture* panel, bool scanlines) = 0;
+};
+
+// What a point of the window shows: a pixel of the game's screen, or a key's row of the panel.
+struct PointedAt {
+  bool on_screen = false;
+  int screen_x = 0, screen_y = 0;  // in the screen's own pixels
+  std::string panel_key;           // as the panel names it; empty off the panel's key rows
 };
 
 class SdlWindow {
@@ -44,6 +52,11 @@ class SdlWindow {
   bool panel_shown() const { return panel_shown_; }
   // Shows or hides the panel; a window of the picture's own size widens or narrows for it.
   void show_panel(bool shown);
+  // The monitor's look: a tube's lines over a picture scaled enough for them.
+  void show_scanlines(bool shown) {
+    everything_ = everything_ || shown != scanlines_;
+    scanlines_ = shown;
+  }
   // The window was uncovered, resized or switched: the next show() redraws it all.
   void lost_picture() { everything_ = true; }
 
@@ -51,14 +64,27 @@ class SdlWindow {
   // Full screen or back; false, with the window left as it was, where the desktop offers no
   // full screen.
   bool switch_fullscreen();
+  // What the window shows at (x, y), in the window's own coordinates (as its mouse events are).
+  PointedAt pointed_at(int x, int y) const;
+
   // The whole-number picture scale the window's size holds now.
   int picture_scale() const;
+  // The scale the player chose: the picture's, or, while the window keeps the size it was given
+  // for the panel, the one it had before.
+  int player_scale() const;
 
  private:
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
   PanelPicture panel_;
+  // The window's size keeps the panel in the desktop's usable area.
+  bool sized_for_panel() const;
+  std::string panel_foot() const;
+
   bool panel_shown_ = false;
+  int player_scale_ = 0;
+  int panel_width_ = 0, panel_height_ = 0;  // the size given to the window for the panel
+  bool scanlines_ = false;
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> shown_{};
   bool everything_ = true;
 };
