@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/headless/headless.h"
 #include "backends/sdl/sdl_platform.h"
@@ -13,6 +14,7 @@
 #include "game/companion.h"
 #include "game/turn_loop.h"
 #include "korvald_version.h"
+#include "platform/console.h"
 #include "platform/data_reader.h"
 #include "platform/number_format.h"
 #include "platform/png_capture.h"
@@ -177,24 +179,31 @@ std::optional<Options> parse_options(int argc, char** argv) {
 bool write_captures(const Options& options, HeadlessPlatform& headless) {
   bool ok = true;
   if (!options.screenshot_path.empty()) {
-    if (const auto failure = write_png(headless.screen(), options.screenshot_path)) {
+    if (const auto failure = write_png(headless.screen(), path_from_utf8(options.screenshot_path))) {
       std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.screenshot_path.c_str(),
                    failure->c_str());
       ok = false;
     }
   }
   if (!options.text_path.empty())
-    ok &= write_player_file(options.text_path, headless.screen().text_capture());
-  if (!options.tones_path.empty()) ok &= write_player_file(options.tones_path, headless.tone_log());
+    ok &= write_player_file(path_from_utf8(options.text_path), headless.screen().text_capture());
+  if (!options.tones_path.empty())
+    ok &= write_player_file(path_from_utf8(options.tones_path), headless.tone_log());
   if (!options.companion_path.empty())
-    ok &= write_player_file(options.companion_path, panel_text(headless.companion(), WINDOW_KEYS));
+    ok &= write_player_file(path_from_utf8(options.companion_path),
+                            panel_text(headless.companion(), WINDOW_KEYS));
   return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = parse_options(argc, argv);
+  answer_in_console();
+  // File names in any language reach the files whole, whatever the system hands the program.
+  std::vector<std::string> arguments = program_arguments(argc, argv);
+  std::vector<char*> words;
+  for (std::string& argument : arguments) words.push_back(argument.data());
+  const auto options = parse_options(static_cast<int>(words.size()), words.data());
   if (!options) return 2;
   if (options->help) {
     print_help();
@@ -204,7 +213,7 @@ int main(int argc, char** argv) {
     std::printf("korvald %s\n", KORVALD_VERSION);
     return 0;
   }
-  Files files = Files::locate(argc > 0 ? argv[0] : nullptr);
+  Files files = Files::locate(words.empty() ? nullptr : words[0]);
 
   std::unique_ptr<Platform> platform;
   HeadlessPlatform* headless = nullptr;

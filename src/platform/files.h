@@ -81,6 +81,10 @@ std::optional<std::string> replace_file(const std::filesystem::path& path,
 std::filesystem::path path_from_utf8(std::string_view text);
 std::string utf8_from_path(const std::filesystem::path& path);
 
+// The folder of the player's settings: $XDG_CONFIG_HOME/korvald/ (default ~/.config/korvald/),
+// on Windows %APPDATA%\korvald\, beside the saved game.
+std::filesystem::path player_settings_folder();
+
 class Files {
  public:
   Files(std::filesystem::path data_dir, std::filesystem::path save_dir)

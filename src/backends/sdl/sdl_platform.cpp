@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -19,6 +18,7 @@
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/typed_text.h"
 #include "platform/key_script.h"
+#include "platform/local_time.h"
 #include "platform/picture_scaler.h"
 #include "platform/screenshots.h"
 
@@ -38,6 +38,10 @@ constexpr std::int64_t SOUND_REST_AFTER_US = 250'000;
 // every device they try in vain, where the player needs one line of ours instead.
 template <typename Work>
 auto with_stderr_quiet(Work work) {
+#ifdef _WIN32
+  // Windows' drivers report to the debugger, not to standard error.
+  return work();
+#else
   struct Restore {
     int saved, nowhere;
     ~Restore() {
@@ -53,6 +57,7 @@ auto with_stderr_quiet(Work work) {
   Restore restore{dup(STDERR_FILENO), open("/dev/null", O_WRONLY | O_CLOEXEC)};
   if (restore.saved >= 0 && restore.nowhere >= 0) dup2(restore.nowhere, STDERR_FILENO);
   return work();
+#endif
 }
 
 std::string no_display_message() {
@@ -109,10 +114,8 @@ struct SdlSession {
 };
 
 int local_time_of_day() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return 0;
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const auto local = local_time_now();
+  return local ? local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec : 0;
 }
 
 // The keys typed but not yet taken, each from the moment of the game's pace it may be taken.
@@ -144,7 +147,7 @@ class KeyQueue {
 // Writes the keys the game takes, each after the wait since the one before, as a script of keys.
 class KeyRecorder {
  public:
-  explicit KeyRecorder(const std::string& path) : file_(path) {
+  explicit KeyRecorder(const std::string& path) : file_(path_from_utf8(path)) {
     if (!file_.failure().empty())
       throw std::runtime_error("cannot write the recording " + path + ": " + file_.failure());
   }
@@ -302,7 +305,8 @@ class SdlPlatform final : public Platform {
 
   void recording_failed() {
     std::fprintf(stderr, "korvald: the recording stopped: cannot write %s: %s\n",
-                 recorder_->file().path().c_str(), recorder_->file().failure().c_str());
+                 utf8_from_path(recorder_->file().path()).c_str(),
+                 recorder_->file().failure().c_str());
     show_notice("Recording stopped: not written");
     note_lost_file();
   }
@@ -451,12 +455,12 @@ class SdlPlatform final : public Platform {
   void take_screenshot() {
     const SavedScreenshot shot = save_screenshot(screen(), files());
     if (shot.failure.empty()) {
-      std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
+      std::printf("korvald: screenshot saved as %s\n", utf8_from_path(shot.path).c_str());
       std::fflush(stdout);
-      show_notice("Screenshot " + shot.path.filename().string());
+      show_notice("Screenshot " + utf8_from_path(shot.path.filename()));
     } else {
-      std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
-                   shot.failure.c_str());
+      std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n",
+                   utf8_from_path(shot.path).c_str(), shot.failure.c_str());
       show_notice("Screenshot not saved");
       note_lost_file();
     }

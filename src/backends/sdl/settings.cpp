@@ -133,13 +133,7 @@ std::string settings_text(const Settings& settings, std::string_view previous) {
   return text;
 }
 
-SettingsFile SettingsFile::locate() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg == '/') return SettingsFile(std::filesystem::path(xdg) / "korvald" / FILE_NAME);
-  const char* home = std::getenv("HOME");
-  return SettingsFile(std::filesystem::path(home && *home ? home : ".") / ".config" / "korvald" /
-                      FILE_NAME);
-}
+SettingsFile SettingsFile::locate() { return SettingsFile(player_settings_folder() / FILE_NAME); }
 
 Settings SettingsFile::load() {
   const WholeFile file = read_whole_file(path_);
@@ -150,14 +144,14 @@ Settings SettingsFile::load() {
   const ParsedSettings parsed = parse_settings(*file.text);
   if (parsed.ignored_lines > 0)
     std::fprintf(stderr, "korvald: ignored %d damaged or unknown line%s in %s\n",
-                 parsed.ignored_lines, parsed.ignored_lines == 1 ? "" : "s", path_.c_str());
+                 parsed.ignored_lines, parsed.ignored_lines == 1 ? "" : "s", utf8_from_path(path_).c_str());
   return parsed.settings;
 }
 
 void SettingsFile::leave_alone(const std::string& reason) {
   left_alone_ = true;
   std::fprintf(stderr, "korvald: cannot read the settings in %s (%s); the file is left alone\n",
-               path_.c_str(), reason.c_str());
+               utf8_from_path(path_).c_str(), reason.c_str());
 }
 
 bool SettingsFile::save(const Settings& settings) {
@@ -181,7 +175,7 @@ bool SettingsFile::save(const Settings& settings) {
   fs::create_directories(target.parent_path(), error);
   const auto failure = replace_file(target, settings_text(settings, current.text.value_or("")));
   if (!failure) return true;
-  std::fprintf(stderr, "korvald: could not keep the settings in %s: %s\n", target.c_str(),
+  std::fprintf(stderr, "korvald: could not keep the settings in %s: %s\n", utf8_from_path(target).c_str(),
                failure->c_str());
   return false;
 }
