@@ -86,9 +86,9 @@ void print_help() {
       "  F9                         sound off or on\n"
       "  Alt+Enter                  full screen or window\n"
       "\nThe window keeps scale, full screen, sound, renderer and panel in\n"
-      "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
-      "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
-      "(~/.local/share/korvald/).\n");
+      "%s; the options\n"
+      "above change them for one run. Saved games go to %s.\n",
+      settings_file_named(), player_folder_named());
 }
 
 // Nothing, with a message on stderr, when the command line is wrong.
@@ -179,7 +179,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
 bool write_captures(const Options& options, HeadlessPlatform& headless) {
   bool ok = true;
   if (!options.screenshot_path.empty()) {
-    if (const auto failure = write_png(headless.screen(), path_from_utf8(options.screenshot_path))) {
+    if (const auto failure =
+            write_png(headless.screen(), path_from_utf8(options.screenshot_path))) {
       std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.screenshot_path.c_str(),
                    failure->c_str());
       ok = false;

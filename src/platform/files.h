@@ -84,6 +84,10 @@ std::string utf8_from_path(const std::filesystem::path& path);
 // The folder of the player's settings: $XDG_CONFIG_HOME/korvald/ (default ~/.config/korvald/),
 // on Windows %APPDATA%\korvald\, beside the saved game.
 std::filesystem::path player_settings_folder();
+// The player's folder and the settings file in it as the player is told of them, in the system's
+// own terms: "$XDG_DATA_HOME/korvald/ (~/.local/share/korvald/)", "%APPDATA%\korvald\".
+const char* player_folder_named();
+const char* settings_file_named();
 
 class Files {
  public:

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/local_time.h"
 #include "platform/native_files.h"
 
@@ -147,6 +148,12 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 // Bytes arrive as they were sent on POSIX systems: there is nothing to change.
 void read_standard_input_as_bytes() {}
+
+const char* player_folder_named() { return "$XDG_DATA_HOME/korvald/\n(~/.local/share/korvald/)"; }
+
+const char* settings_file_named() {
+  return "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg)";
+}
 
 // A program started from a terminal has it as its standard streams already.
 void answer_in_console() {}

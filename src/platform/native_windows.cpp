@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/local_time.h"
 #include "platform/native_files.h"
 
@@ -218,6 +219,10 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 // In text mode the C library would turn "\r\n" into "\n" and end the input at a Ctrl-Z byte.
 void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
+
+const char* player_folder_named() { return "%APPDATA%\\korvald\\"; }
+
+const char* settings_file_named() { return "%APPDATA%\\korvald\\korvald.cfg"; }
 
 namespace {
 

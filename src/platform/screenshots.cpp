@@ -24,7 +24,8 @@ std::string local_date_and_time() {
 
 fs::path screenshot_folder(const Files& files) {
   std::error_code error;
-  if (const auto pictures = native::pictures_folder(); pictures && fs::is_directory(*pictures, error))
+  if (const auto pictures = native::pictures_folder();
+      pictures && fs::is_directory(*pictures, error))
     return *pictures;
   return files.save_dir();
 }

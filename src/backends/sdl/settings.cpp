@@ -144,7 +144,8 @@ Settings SettingsFile::load() {
   const ParsedSettings parsed = parse_settings(*file.text);
   if (parsed.ignored_lines > 0)
     std::fprintf(stderr, "korvald: ignored %d damaged or unknown line%s in %s\n",
-                 parsed.ignored_lines, parsed.ignored_lines == 1 ? "" : "s", utf8_from_path(path_).c_str());
+                 parsed.ignored_lines, parsed.ignored_lines == 1 ? "" : "s",
+                 utf8_from_path(path_).c_str());
   return parsed.settings;
 }
 
@@ -175,8 +176,8 @@ bool SettingsFile::save(const Settings& settings) {
   fs::create_directories(target.parent_path(), error);
   const auto failure = replace_file(target, settings_text(settings, current.text.value_or("")));
   if (!failure) return true;
-  std::fprintf(stderr, "korvald: could not keep the settings in %s: %s\n", utf8_from_path(target).c_str(),
-               failure->c_str());
+  std::fprintf(stderr, "korvald: could not keep the settings in %s: %s\n",
+               utf8_from_path(target).c_str(), failure->c_str());
   return false;
 }
 
