@@ -33,8 +33,15 @@ add_custom_target(korvald_data ALL
 # One folder holding the programs, their data, README.txt for Windows users (written from the
 # README at build time, so that nothing is copied by hand) and the licence as COPYING.txt, both
 # in Windows' line ends.
-set(KORVALD_ZIP_FOLDER korvald-${PROJECT_VERSION}-windows)
+set(KORVALD_ZIP_FOLDER korvald-${KORVALD_BUILD_VERSION}-windows)
 set(KORVALD_ZIP ${CMAKE_BINARY_DIR}/${KORVALD_ZIP_FOLDER}.zip)
+# Each commit builds as a version of its own: the zips of earlier ones go, so that the folder
+# holds the one that was built.
+file(GLOB KORVALD_OLD_ZIPS ${CMAKE_BINARY_DIR}/korvald-*-windows.zip)
+list(REMOVE_ITEM KORVALD_OLD_ZIPS ${KORVALD_ZIP})
+if(KORVALD_OLD_ZIPS)
+  file(REMOVE ${KORVALD_OLD_ZIPS})
+endif()
 set(KORVALD_ZIP_STAGE ${CMAKE_BINARY_DIR}/zip)
 # The GNU GPL's text, from the tree, else as Debian ships it.
 if(EXISTS ${CMAKE_SOURCE_DIR}/COPYING)
@@ -57,7 +64,7 @@ set(KORVALD_README_SCRIPT ${CMAKE_SOURCE_DIR}/cmake/windows_readme.cmake)
 add_custom_command(OUTPUT ${KORVALD_WINDOWS_README} ${KORVALD_WINDOWS_COPYING}
   COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md
           -DTEMPLATE=${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt.in
-          -DOUTPUT=${KORVALD_WINDOWS_README} -DVERSION=${PROJECT_VERSION}
+          -DOUTPUT=${KORVALD_WINDOWS_README} -DVERSION=${KORVALD_BUILD_VERSION}
           "-DLIBRARIES=${KORVALD_WINDOWS_LIBRARIES}"
           -DLICENCE=${KORVALD_LICENCE} -DLICENCE_OUTPUT=${KORVALD_WINDOWS_COPYING}
           -P ${KORVALD_README_SCRIPT}
