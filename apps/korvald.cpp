@@ -13,13 +13,13 @@
 #include "backends/sdl/settings.h"
 #include "game/companion.h"
 #include "game/turn_loop.h"
-#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
 #include "platform/number_format.h"
 #include "platform/png_capture.h"
 #include "rules/fen.h"
+#include "version_notice.h"
 
 namespace {
 
