@@ -251,7 +251,7 @@ fi
 version=$(wine "$game" --version | no_cr)
 help=$(wine "$game" --help | no_cr)
 if [[ $version == "$("$linux/korvald" --version)" ]] && grep -qF '%APPDATA%\korvald\korvald.cfg' <<<"$help"; then
-  pass "korvald.exe --version and --help answer on its standard output: $version"
+  pass "korvald.exe --version and --help answer on its standard output: ${version%%$'\n'*}"
 else
   fail "korvald.exe --version says '$version', --help: $help"
 fi
