@@ -2,12 +2,16 @@
 // `--headless --companion` writes it; its layout; and that watching the game changes nothing.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -234,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         MomentCase{
             "a_promotion_to_a_knight",
             "--fen 'k7/4P3/8/8/8/8/8/4K3 b - - 0 1' --keys 'b0{wait 5}e7e8{wait 1}n{wait 5}'",
-            {"Black played Kc8", "  1. ...       Kb8", "  2. e8=N      Kc8 <"}},
+            {"Black played Ka8", "  1. ...       Kb8", "  2. e8=N      Ka8 <"}},
         MomentCase{
             "checkmate_and_the_game_over_prompt",
             "--fen '6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1' --keys 'w0{wait 5}'",
@@ -280,9 +284,56 @@ TEST(CompanionEvents, AFailedSaveSaysSo) {
   const fs::path blocked = fresh_temp_dir("blocked") / "not-a-folder";
   std::ofstream(blocked) << "x";
   WatchedSession session(SAVE, blocked);
-  EXPECT_EQ(session.event(), "Game not saved: cannot write " + (blocked / "KORVALD.GAM").string());
+  EXPECT_EQ(session.event(), "Game not saved: cannot write " + (blocked / "KORVALD.GAM").string() +
+                                 ": Not a directory");
   EXPECT_NE(session.row(24).find("Game not saved"), std::string::npos) << "the screen says so too";
 }
+
+// Something under the saved game's name that is no saved game to read is named on the menu, in
+// the panel and on standard error; a pipe or a device is never read (the alarm ends a read that
+// blocks). Only a name with nothing behind it is "no saved game".
+struct UnreadableSaveCase {
+  const char* name;
+  void (*plant)(const fs::path& save);
+  const char* note;    // row 22
+  const char* detail;  // after "cannot be read: "
+};
+
+class UnreadableSave : public ::testing::TestWithParam<UnreadableSaveCase> {};
+
+TEST_P(UnreadableSave, SaysWhatStandsThereAndTheMenuWaitsOn) {
+  const fs::path saves = fresh_temp_dir("unreadable-save");
+  const fs::path save = saves / "KORVALD.GAM";
+  GetParam().plant(save);
+  ::testing::internal::CaptureStderr();
+  ::alarm(20);
+  WatchedSession session("6{wait 1}", saves);
+  ::alarm(0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::string note = std::string(" ") + GetParam().note;
+  note.resize(39, ' ');
+  EXPECT_EQ(session.row(22).substr(0, 39), note);
+  EXPECT_NE(session.row(1).find("START MENU"), std::string::npos);
+  const std::string said = save.string() + " cannot be read: " + GetParam().detail;
+  EXPECT_EQ(session.event(), "The saved game " + said);
+  EXPECT_EQ(err, "korvald: the saved game " + said + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSave,
+    ::testing::Values(
+        UnreadableSaveCase{"folder", [](const fs::path& p) { fs::create_directory(p); },
+                           "KORVALD.GAM is a folder", "it is a folder"},
+        UnreadableSaveCase{"fifo",
+                           [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                           "KORVALD.GAM is a named pipe", "it is a named pipe"},
+        UnreadableSaveCase{"link_to_nothing",
+                           [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
+                           "KORVALD.GAM is a link to nothing", "it is a link to nothing"},
+        UnreadableSaveCase{"link_to_a_device",
+                           [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                           "KORVALD.GAM is a link to a device", "it is a link to a device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompanionEvents, AScreenshotSaysItsFolder) {
   const fs::path pictures = fresh_temp_dir("pictures");
@@ -354,6 +405,118 @@ TEST(Companion, WatchingChangesNothingTheGameShowsSoundsTakesOrSaves) {
     EXPECT_EQ(alone.saved, watched.saved) << script.keys;
   }
 }
+
+// ---- The keys listed are the keys the game takes ---------------------------------------------
+
+// What a player could notice of a key: the screen, the tones, the panel's moment, the clock tick
+// and the saved game, which the old screen keeps quiet about, and the program's end.
+struct Noticed {
+  std::string screen, tones, heading;
+  int tick = 0;
+  bool saved = false, ended = false;
+  friend bool operator==(const Noticed&, const Noticed&) = default;
+};
+
+// The game played from `fen` (or from the title) with `keys`; `listed`, when given, receives the
+// keys the panel lists at the end.
+Noticed after_keys(const std::string& keys, const std::string& fen,
+                   std::vector<CompanionKey>* listed = nullptr) {
+  const fs::path saves = fresh_temp_dir("taken");
+  testing::HeadlessGame run(keys, 5489, saves);
+  const Companion companion(run.game);
+  std::optional<State> position;
+  if (!fen.empty()) {
+    position.emplace();
+    EXPECT_FALSE(load_fen(*position, fen));
+  }
+  bool ended = true;
+  try {
+    program_start(run.game, position ? &*position : nullptr);
+  } catch (const ProgramClosed&) {
+    ended = false;  // the keys ran out while the game waited for more
+  }
+  if (listed) *listed = companion.text().keys;
+  return {run.screen().text_capture(),
+          run.platform.tone_log(),
+          companion.text().heading,
+          run.game.tick_sound,
+          fs::exists(saves / SAVED_GAME_FILE),
+          ended};
+}
+
+// The key-script text of each key a panel line names: "A-H" is eight, "Space" and "Esc" one
+// each. A line naming a sequence ("A-H 1-8", a move) names only its first keys; "(1 too)" adds
+// a key, and "any other key" every key.
+std::set<std::string> listed_keys(const std::vector<CompanionKey>& keys,
+                                  const std::vector<std::string>& every_key) {
+  std::set<std::string> listed;
+  for (const CompanionKey& key : keys) {
+    if (key.action.find("any other key") != std::string::npos)
+      return {every_key.begin(), every_key.end()};
+    std::istringstream words(key.keys);
+    for (std::string word; words >> word;) {
+      if (word == "Esc") {
+        listed.insert("{esc}");
+      } else if (word == "Space") {
+        listed.insert(" ");
+      } else if (word.size() == 3 && word[1] == '-') {
+        for (char c = word[0]; c <= word[2]; ++c) listed.insert(std::string(1, c));
+        break;  // the keys after a range are the sequence's later keys
+      } else {
+        listed.insert(word);
+      }
+    }
+    if (const std::size_t too = key.action.find(" too)"); too != std::string::npos && too >= 2)
+      listed.insert(key.action.substr(too - 1, 1));
+  }
+  return listed;
+}
+
+struct WaitingMoment {
+  const char* name;
+  std::string keys;  // the keys that bring the game there
+  std::string fen = "";
+};
+
+void PrintTo(const WaitingMoment& c, std::ostream* out) { *out << c.name; }
+
+class KeysAtMoment : public ::testing::TestWithParam<WaitingMoment> {};
+
+TEST_P(KeysAtMoment, AreTheKeysTheGameTakesThere) {
+  const WaitingMoment& c = GetParam();
+  std::vector<std::string> every_key = {" ", "+", "-", "{esc}"};
+  for (char k = '0'; k <= '9'; ++k) every_key.push_back(std::string(1, k));
+  for (char k = 'A'; k <= 'Z'; ++k) every_key.push_back(std::string(1, k));
+
+  std::vector<CompanionKey> keys;
+  const Noticed unmoved = after_keys(c.keys + "{wait 2}", c.fen, &keys);
+  const std::set<std::string> listed = listed_keys(keys, every_key);
+  ASSERT_FALSE(listed.empty()) << unmoved.heading;
+  for (const std::string& key : every_key) {
+    const bool taken = !(after_keys(c.keys + key + "{wait 2}", c.fen) == unmoved);
+    EXPECT_EQ(taken, listed.contains(key))
+        << "at \"" << unmoved.heading << "\" the key \"" << key << "\" is "
+        << (taken ? "taken but not listed" : "listed but not taken");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KeysAtMoment,
+                         ::testing::Values(WaitingMoment{"start_menu", ""},
+                                           WaitingMoment{"monitor_question", "1{wait 1}"},
+                                           WaitingMoment{"level_question", "1{wait 1}1{wait 1}"},
+                                           WaitingMoment{"first_key_of_a_move", BOARD_UP},
+                                           WaitingMoment{"a_move_with_take_back",
+                                                         BOARD_UP + "e2e4{wait 10}"},
+                                           WaitingMoment{"rank_of_the_piece", BOARD_UP + "e"},
+                                           WaitingMoment{"file_of_the_target", BOARD_UP + "e2"},
+                                           WaitingMoment{"rank_of_the_target", BOARD_UP + "e2e"},
+                                           WaitingMoment{"set_up_square", "5{wait 1}"},
+                                           WaitingMoment{"set_up_piece", "5{wait 1}W"},
+                                           WaitingMoment{"set_up_side", "", MIDDLE_GAME},
+                                           WaitingMoment{"promotion", "b0{wait 5}e7e8{wait 1}",
+                                                         "k7/4P3/8/8/8/8/8/4K3 b - - 0 1"},
+                                           WaitingMoment{"game_over", "{esc}{wait 1}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvald
