@@ -64,6 +64,10 @@ auto with_stderr_quiet(Work work) {
 // Why the system would refuse the files a window needs (its connection to the display among
 // them), or nothing: too many open files is not a missing display.
 std::string descriptors_refused() {
+#ifdef _WIN32
+  // Windows has no such limit on the handles a window needs.
+  return "";
+#else
   constexpr int WANTED = 8;  // about what connecting to the display takes
   int opened[WANTED];
   int count = 0, error = 0;
@@ -77,6 +81,7 @@ std::string descriptors_refused() {
   }
   while (count > 0) close(opened[--count]);
   return error == EMFILE || error == ENFILE ? std::strerror(error) : "";
+#endif
 }
 
 std::string no_display_message() {
