@@ -65,7 +65,7 @@ auto with_stderr_quiet(Work work) {
 // them), or nothing: too many open files is not a missing display.
 std::string descriptors_refused() {
 #ifdef _WIN32
-  // Windows has no such limit on the handles a window needs.
+  // On Windows a window takes none of the C library's file descriptors.
   return "";
 #else
   constexpr int WANTED = 8;  // about what connecting to the display takes
