@@ -38,7 +38,7 @@ void print_help() {
   for (const WindowKeyHelp& key : window_keys())
     std::fputs(help_entry(key.name, key.help, HELP_COLUMN).c_str(), stdout);
   std::printf(
-      "\nThe window keeps scale, full screen, sound, tones, renderer and panel in\n"
+      "\nThe window keeps scale, full screen, sound, tones, scanlines, renderer and panel in\n"
       "%s; the options\n"
       "above change them for one run. Saved games go to %s.\n",
       settings_file_named(), player_folder_named());

@@ -7,6 +7,9 @@ may be a PNG file too (a screenshot the game took of its window).
   window_picture.py WINDOW.xwd --scaled PICTURE.png [SKIP_TOP SKIP_BOTTOM]
       the whole window is the PNG scaled up by whole numbers across and down, each of its pixels
       a block of one colour; rows SKIP_TOP to SKIP_BOTTOM - 1 of the PNG are not compared
+  window_picture.py WINDOW.xwd LEFT TOP WIDTH HEIGHT --scanlines PLAIN.xwd EVERY
+      that part is PLAIN's but for the monitor's look: every EVERYth row (the last of each EVERY)
+      keeps 160/256 of each colour's light, to the nearest; it prints the light kept, measured
 
 Exit status 0 when it holds, 1 with the first difference (or an all-black part) on stdout.
 Only the standard library: the window tests must not need an image package.
@@ -113,6 +116,28 @@ def compare_scaled(window_width, window_height, window, arguments):
     return 0
 
 
+def scanlines(window, plain, left, top, width, height, every):
+    """0 when `window` is `plain` with every `every`th row of the part darkened, else 1."""
+    dark_light = plain_light = 0
+    for y in range(top, top + height):
+        row = window[y][3 * left:3 * (left + width)]
+        expected = plain[y][3 * left:3 * (left + width)]
+        if (y - top) % every == every - 1:
+            dark_light += sum(row)
+            plain_light += sum(expected)
+            expected = bytes((value * 160 + 128) >> 8 for value in expected)
+        if row != expected:
+            x = next(x for x in range(width) if row[3 * x:3 * x + 3] != expected[3 * x:3 * x + 3])
+            print(f'first difference at x {x}, y {y - top}: window {tuple(row[3 * x:3 * x + 3])}, '
+                  f'expected {tuple(expected[3 * x:3 * x + 3])}')
+            return 1
+    if not plain_light:
+        print('the part is all black')
+        return 1
+    print(f'the dark rows keep {dark_light / plain_light:.3f} of their light')
+    return 0
+
+
 def main(arguments):
     with open(arguments[0], 'rb') as dump:
         is_png = dump.read(8) == b'\x89PNG\r\n\x1a\n'
@@ -120,6 +145,10 @@ def main(arguments):
     if arguments[1] == '--scaled':
         return compare_scaled(window_width, window_height, window, arguments[2:])
     left, top = int(arguments[1]), int(arguments[2])
+    if len(arguments) == 8 and arguments[5] == '--scanlines':
+        _, _, plain = read_xwd(arguments[6])
+        return scanlines(window, plain, left, top, int(arguments[3]), int(arguments[4]),
+                         int(arguments[7]))
     if arguments[-1] == '--lit':
         width, height = int(arguments[3]), int(arguments[4])
         for y in range(top, top + height):

@@ -1,6 +1,6 @@
-// The page's own buttons beside the game: the sound off and on, and full screen. Each has a key
-// the game never takes and the browser leaves to the page: Alt+M and Alt+Enter (the window uses
-// Alt+Enter for full screen too). The function keys stay the browser's, but for F1, which shows
+// The page's own buttons beside the game: the sound off and on, the monitor's look, and full
+// screen. Each has a key the game never takes and the browser leaves to the page: Alt+M, Alt+L
+// and Alt+Enter (the window uses Alt+Enter for full screen too). The function keys stay the browser's, but for F1, which shows
 // the panel of keys and moves as it does in the window (web_companion.js adds its button here).
 
 var KorvaldControls = {
@@ -27,6 +27,10 @@ var KorvaldControls = {
     controls.mute = controls.addButton('mute-button', 'Mute', 'Sound off or on (Alt+M)',
                                        controls.toggleSound);
     controls.showSound();
+    controls.look = controls.addButton('scanlines-button', 'Scanlines',
+                                       "A monitor's lines over a large picture (Alt+L)",
+                                       controls.toggleScanlines);
+    controls.showScanlines();
     var root = document.documentElement;
     if (document.fullscreenEnabled && root.requestFullscreen) {
       controls.fullScreen = controls.addButton('full-screen-button', 'Full screen',
@@ -44,6 +48,14 @@ var KorvaldControls = {
   },
   showSound: function() {
     KorvaldControls.mute.setAttribute('aria-pressed', String(KorvaldPage.status.muted));
+  },
+
+  toggleScanlines: function() {
+    KorvaldPage.setScanlines(!KorvaldPage.scanlines);
+    KorvaldControls.showScanlines();
+  },
+  showScanlines: function() {
+    KorvaldControls.look.setAttribute('aria-pressed', String(KorvaldPage.scanlines));
   },
 
   toggleFullScreen: function() {
@@ -65,8 +77,11 @@ var KorvaldControls = {
     // On a Mac, Option+M gives a character of its own; the key is still M.
     var isM = event.key === 'm' || event.key === 'M' ||
               (event.code === 'KeyM' && !/^[a-z]$/i.test(event.key));
+    var isL = event.key === 'l' || event.key === 'L' ||
+              (event.code === 'KeyL' && !/^[a-z]$/i.test(event.key));
     var press = isM ? controls.toggleSound
-                    : event.key === 'Enter' && controls.fullScreen ? controls.toggleFullScreen : null;
+                : isL ? controls.toggleScanlines
+                : event.key === 'Enter' && controls.fullScreen ? controls.toggleFullScreen : null;
     if (!press) return false;
     // A key held down switches once.
     if (!event.repeat) press();
