@@ -337,6 +337,14 @@ if start_window --scale 5 --record "$work/window.keys"; then
   xdotool key 1; sleep 0.5   # the colour monitor
   xdotool key 2; sleep 6     # level 2; the board is drawn
   xdotool type --delay 150 e2e4; sleep 10  # Black answers
+  # G1F3 clicked: a square's middle is 12 of the game's pixels right of its anchor and 9 up, and
+  # each of those pixels is 5 by 6 of the window's.
+  for square in "7 1" "6 3"; do
+    read -r file rank <<<"$square"
+    xdotool mousemove --window "$window" $((5 * (24 * file + 52) + 2)) $((6 * (157 - 18 * rank) + 3)) click 1
+    sleep 0.5
+  done
+  sleep 10  # Black answers
   xwd -id "$window" -silent >"$work/window.xwd"
   xdotool key M; sleep 1     # saved
   xdotool key F12; sleep 2   # a screenshot
@@ -346,9 +354,10 @@ if start_window --scale 5 --record "$work/window.keys"; then
   played=$(sed 's/M.*//' "$work/window.keys")
   XDG_DATA_HOME="$work/linux-window" "$linux/korvald" --headless --keys "$played" \
     --screenshot "$work/linux-window.png" --text "$work/linux-window.txt"
-  if [[ $(grep -c '^' "$work/window.keys") -ge 1 ]] && grep -q "WHITE'S MOVE" "$work/linux-window.txt" &&
+  if grep -q "e{wait [0-9.]*}2{wait [0-9.]*}e{wait [0-9.]*}4{wait [0-9.]*}G{wait [0-9.]*}1{wait [0-9.]*}F{wait [0-9.]*}3" "$work/window.keys" &&
+    grep -q "WHITE'S MOVE" "$work/linux-window.txt" &&
     difference=$($compare_window "$work/window.xwd" --scaled "$work/linux-window.png" $(clock_rows "$work/linux-window.txt")); then
-    pass "the window under Wine takes the menu, monitor, level and E2E4 keys and shows what the Linux build shows for them, outside the clocks ($(took "$start"))"
+    pass "the window under Wine takes the menu, monitor, level and E2E4 keys and G1F3 clicked, and shows what the Linux build shows for them, outside the clocks ($(took "$start"))"
   else
     fail "the window's picture differs from the Linux build's (${difference:-no picture}); keys: $(cat "$work/window.keys")"
   fi
