@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The game: in a window by default, or headless with scripted keys and captures.
 
 #include <cstdio>

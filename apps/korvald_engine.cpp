@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The computer player for chess programs: speaks UCI or xboard (protocol 2), whichever the first
 // command names, on standard input and output.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Draws the desktop icon from the game's own figures: a white knight on a dark square, as the
 // board shows it, in the 4:3 proportions of the picture; and the logo chess programs show beside
 // the engine's name: that square beside the game's name in its own font.

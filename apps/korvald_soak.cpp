@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Soak run: many games of the computer against itself, headless, through the whole program
 // (title, menu, level, turn loop), each to its end or to a bound on its length. Reports how each
 // game ended, the longest one and the memory the process holds as the games go by.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Command-line tool over the game's own rules engine and computer player: legal move lists,
 // perft counts, the computer's scores, and the fast search checked against the reference.
 

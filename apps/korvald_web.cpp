@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The game in a web page. The page passes its address's settings as arguments:
 //   --seed N    start the random stream from another seed
 //   --keys K    play the key script K in virtual time instead of listening to the player (the

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 """Elo ratings from XBoard's PGN files: one maximum-likelihood fit over every game, with the
 Stockfish players fixed at their UCI_Elo, draws counting half, games lost on time left out, and a
 95% interval from the fit's curvature. Beside each KORVALD setting, the median time it took per

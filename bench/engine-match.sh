@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Plays korvald-engine against another engine in XBoard's match mode, under a virtual X server,
 # and checks the games: no illegal move, no protocol error, no loss on time, and for Stockfish the
 # line of the UCI adapter's log that shows its strength limit sent.

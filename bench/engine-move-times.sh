@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The median time korvald-engine takes for a move at each strength, as it reports it in its last
 # "info" line, over the positions of bench/positions.txt: opening, middlegame, endgame and
 # tactics, each a set-up, so no book move.

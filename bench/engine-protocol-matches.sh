@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The engine in a real chess program: XBoard plays korvald-engine (level 9, its default) over
 # xboard protocol 2 natively and over UCI through polyglot, against Stockfish limited to 1350
 # Elo and a classic engine, at a blitz clock of 20 seconds plus 0.2 a move. The classic engine is

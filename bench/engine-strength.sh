@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The strength of each level as rating lists measure engines: both sides on the same clock, a
 # blitz control of 60 seconds plus 0.6 a move, and each level against Stockfish limited to
 # ratings near its own (UCI_Elo, from Stockfish's lowest, 1350 for Stockfish 15.1, up to 1800).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Perft through the game's own generator: every candidate made, the own king tested, the layer
 // restored and the clock read, as in the computer's search.
 

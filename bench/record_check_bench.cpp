@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Time the check of a saved game's record takes on the worst record there is: a whole game in
 // which all sixteen pawns promote, whole and with a wrong last move (refusing that one takes the
 // check that tries every piece for every promotion some two and a half billion tries, hours).

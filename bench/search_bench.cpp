@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Time the computer takes to score its moves (root list, narrowing, re-search) on the positions
 // of positions.txt: the fast search at levels 0 to 9, the reference at 0 to 6 (beyond, a move
 // takes it minutes), and the static evaluations per second.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 """Median and longest time of a computer's move per level, from one or more builds of
 korvald_bench, runs interleaved so that a busy machine weighs on each build alike.
 

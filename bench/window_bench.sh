@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The window as a player meets it, measured from outside on a virtual X display (Xvfb):
 # time from start to the title's first frame, processor use while the game waits at the menu and
 # during a person's move with the clock running (10-second windows), and peak memory, also

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The game as a web page, built with emscripten: index.html, korvald.js and korvald.wasm in
 # KORVALD_PAGE_DIR, with the web manifest, the icons and the service worker that make it
 # installable and playable offline. Only what the page needs is built: no window library, no

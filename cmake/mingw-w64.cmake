@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64 (the POSIX-threads flavour, which the
 # engine's std::thread needs):  cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake ...
 # With KORVALD_WINDOWS_DEPS, the libraries built by tools/windows-deps.sh are found there too.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Writes the page's service worker with the list of the page's files and a version drawn from
 # their content, so that every build that changes a file gets a service worker of its own.
 #   cmake -DPAGE_DIR=... -DTEMPLATE=... -DFILES="index.html;korvald.js;..." -P page_offline.cmake

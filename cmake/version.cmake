@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Writes the version header from tools/project-version.sh: the release, and after it the day,
 # count and name of the commit when the tree is a later checkout. Run at every build; the header
 # changes only when the text does, so nothing is rebuilt for nothing.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // A position in FEN as the tool takes it: refused with a reason, or set up; then its legal moves
 // by the game's generator against the compact board, and both searches at level 0.
 

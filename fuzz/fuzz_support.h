@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Shared pieces of the fuzz targets: the input read as a stream of choices, a private scratch
 // folder for the files a target writes, and a finding that stops the run.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // A --keys script as anyone could type it: parsed, and when it is short, the whole game played
 // from it headless, in every mode the keys reach, for a bounded number of keyboard polls.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // An opening book as any file could hold it, followed for several turns: White mostly plays the
 // moves the book expects, Black answers from it with draws taken from the input. Every reply
 // played must be a move of Black's pieces.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // A PGN text as any file could hold it, checked game by game as it streams in. However the text
 // is cut into pieces, the reader must tell the same lines and stop at the same problem as when it
 // reads the text whole; nothing may crash or run away.

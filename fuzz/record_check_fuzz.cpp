@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Game records built from the input's choices: moves picked from the game's own lists,
 // promotions to any piece, promoted pieces now and then changing their kind, and a last move
 // taken from the input as it stands. The one-pass check must give the exhaustive one's verdict.

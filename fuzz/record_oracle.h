@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The exhaustive check of a game record as an oracle for the one-pass check, where the two must
 // agree: the exhaustive one finishes within its budget, and no position of the record can give

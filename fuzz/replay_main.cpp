@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Runs a fuzz target over every file of the folders given: the seed corpus and the crashers
 // found so far, replayed as an ordinary test without any fuzzing.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The saved game as any file could hold it: read and checked, compared with the exhaustive
 // check of its record, and resumed onto the board when it is usable.
 

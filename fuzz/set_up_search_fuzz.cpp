@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Positions as a set-up makes them, most pieces of one kind: crowded boards that no game reaches,
 // where the lists run full and a side may have hundreds of candidate moves. Both searches score
 // each at a low level and must agree on the lists, the scores and the choices.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // A settings file as any file could hold it: loaded, changed and kept again. What was kept loads
 // back as it was kept, every line that names no setting survives the rewrite in its order, and a
 // second rewrite changes nothing.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // A text screen file as any file could hold it, shown on the screen: either shown or refused
 // with the usual message. (An item longer than a row wraps onto the next, as it always did.)
 

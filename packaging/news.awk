@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Reads NEWS, the players' history of releases, and writes it as another list of releases:
 #   awk -v format=appstream -v version=1.0.0 -f news.awk NEWS     the metainfo's <release> list
 #   awk -v format=debian -v version=1.0.0 -v maintainer="NAME <MAIL>" -f news.awk NEWS

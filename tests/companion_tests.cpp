@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The companion beside the screen: its text at every kind of moment of the game, as
 // `--headless --companion` writes it; its layout; and that watching the game changes nothing.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Dialogues with build/korvald-engine over its standard input and output, one test per file in
 // tests/engine_transcripts/. A file's lines:
 //   > TEXT     sent to the engine

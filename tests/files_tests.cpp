@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The files the game reads and writes, when they are not what they should be: links planted
 // where the save goes, pipes, devices and folders under data-file names.
 

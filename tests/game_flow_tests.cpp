@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Whole games typed on the headless keyboard, through the real turn loop.
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Plays one recorded session of the game headless and compares every capture with the expected
 # files kept beside it, byte for byte; with --record it writes them there instead.
 #

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Installs the build into a folder of its own, as `cmake --install --prefix` does: the installed
 # programs must find their data there, the installed manuals must name that very folder, and an
 # install that lost a data file must say which and where.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Mates in standard chess: the mate search against a plain look at every line, and the engine's
 // move where the game's own choice would stalemate a won game.
 

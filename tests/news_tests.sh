@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # NEWS becomes the metainfo's release list and the package's changelog (packaging/news.awk): a
 # history in order comes through whole, and a release without its news, or a NEWS it cannot read,
 # is refused with the line at fault.

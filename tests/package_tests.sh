@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The Debian package as a player meets it: built with `make deb`, checked by lintian and the
 # desktop's validators, installed with apt-get, its programs run from where they were installed,
 # upgraded over an older version with a saved game in the player's home, then removed and

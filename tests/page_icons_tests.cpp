@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The web page's icons are kept in the sources, since the page's build has no PNG writer; they
 // must stay the desktop icon's drawing at their sizes.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Runs every command the README shows for the built programs, in a fresh folder, and fails when
 # one of them fails. The commands are
 #   - every line of a ```sh fenced block (a line ending in \ continues on the next; blank lines

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The straightforward check of a game record, kept as the oracle for the one-pass check: every
 // move is looked up in the game's own move list, and each promotion tries all four pieces in

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The check of a saved game's record against the exhaustive one it replaces: the same verdicts,
 // without trying every piece for every promotion.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // A game saving over and over is killed at random moments: after every kill the saved game is
 // one of the two complete games it was writing, and nothing planted beside it was written to.
 

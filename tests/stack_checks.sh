@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The two stack checks run on small source trees: each case is one file with one include, and
 # the check must pass it or refuse it.
 #

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The game in standard chess terms: castling rights by the standard rule or the game's own, the
 // engine's choice kept to standard legal moves, the clock's share of a move, and PGN.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The program from its start: title, menu, questions, set-up and resuming, on the headless keys.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // What the tests share: fresh folders, a game on the headless keyboard, a game nobody sits at,
 // positions from FEN or placed piece by piece, and scripted random draws.

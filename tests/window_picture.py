@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 """Compares a part of a window, as xwd dumped it, with a PNG file, pixel for pixel.
 
   window_picture.py WINDOW.xwd LEFT TOP PICTURE.png       the part at LEFT, TOP as large as the PNG

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The game in a real window on a virtual X display (Xvfb), typed at with xdotool: a recorded
 # session replays headless to the same screen and keeps the wall clock while the player waits,
 # F12 saves it, the window's settings stay, full screen is used only where a window manager

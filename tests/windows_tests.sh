@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The Windows build checked under Wine, beside the Linux build: the zip holds what it should and
 # nothing that needs the compiler's DLLs, with a README.txt and COPYING.txt for Windows; unpacked,
 # its engine passes the engine dialogues of both protocols, thinks exactly as the Linux engine

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The folders of src/ form a stack, and each may include only from itself and the folders below:
 #   platform <- rules <- display, engine, moves <- game
 # (display, engine and moves stand side by side and do not include each other). Beside the stack, each

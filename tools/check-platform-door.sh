@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Only the platform layer may talk to the outside world: no window, browser, clock, file, random or
 # operating system headers anywhere else in the game, and no code for one system alone. Inside it,
 # the window library is the window backend's alone and the browser's interface the browser

@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Runs each fuzz target for a while, one after the other: fuzz.sh BUILD_DIR SECONDS TARGET...
 # Each grows its own corpus in BUILD_DIR/corpus/TARGET from the seeds in fuzz/corpus/TARGET;
 # an input that crashes, hangs or eats memory is kept in fuzz/crashers/TARGET/.

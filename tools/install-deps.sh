@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Installs the Debian packages the build needs, but only those that are missing.
 #   sh tools/install-deps.sh        what the game and its tests build with
 #   sh tools/install-deps.sh test   also what every test runs with: a virtual X display, xdotool
@@ -11,7 +13,7 @@ case "${1:-}" in
   "") ;;
   test)
     packages="$packages xvfb xdotool x11-utils x11-apps twm jwm xfonts-base python3 python3-numpy"
-    packages="$packages python3-scipy"
+    packages="$packages python3-scipy reuse"
     ;;
   *) packages="$*" ;;  # other targets name their own: sh tools/install-deps.sh emscripten
 esac

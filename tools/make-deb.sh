@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Builds the Debian package korvald_VERSION_ARCH.deb with Debian's own tools (dpkg-buildpackage
 # over packaging/debian/, debhelper driving CMake) and checks it with lintian.
 #   sh tools/make-deb.sh [OUT]      the package and its build's files land in OUT (build-deb/)

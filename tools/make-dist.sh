@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Writes the source archive korvald-VERSION.tar.gz of the last commit into OUT (build-dist/).
 # Changes not yet committed are not in it, and it says so. The archive has no history, so it
 # carries the commit's version in its VERSION file, which the build reads in its place.

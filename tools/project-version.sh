@@ -1,4 +1,6 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Prints the version a build carries, for the build itself and the scripts that name files
 # after it.
 #   sh tools/project-version.sh            this tree's version

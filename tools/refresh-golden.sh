@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # Records the expected captures of the golden sessions again, after a change that was meant to
 # alter what the game shows, sounds or saves. Review the result with `git diff --stat` and by
 # looking at the pictures before committing it.

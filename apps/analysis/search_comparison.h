@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The fast search checked against the straightforward one on one position: the same root list,
 // scores consistent with the reference's (equal where exact, on the right side where a bound),

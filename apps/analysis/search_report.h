@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The computer's view of a position, step by step, as the command-line tool shows it: the scored
 // root list, the list after narrowing and re-search, and the move a list of draws chooses.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // What the two protocols share: the engine's settings, the lines it writes, the queue its main
 // loop takes work from, and the thread the computer thinks on. Commands and finished thinking

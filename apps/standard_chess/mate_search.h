@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Mates in standard chess, proved by trying every defence. The game scores a side left without
 // a move the same whether it is mated or stalemated; this tells the two apart, so that the engine

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Games in Portable Game Notation: the saved game written out for other chess programs, and a
 // PGN file read back move by move with the game's own rules.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The computer's move for a position a chess program hands over: the game's own choice (its
 // fixed first move as White, its opening book as Black, otherwise the scored root list, narrowed

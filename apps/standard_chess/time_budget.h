@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // A move's share of the clock. The computer searches level by level, each several times longer
 // than the one before, so the budget says when to start no further level (soft) and when to

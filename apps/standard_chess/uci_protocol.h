@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The Universal Chess Interface: the driving program sends the whole game as "position ...
 // moves ..." before every "go". A position that continues the game in hand keeps the opening

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The xboard protocol, version 2: the driving program sends the moves one by one and says when
 // the engine is to move; the engine keeps the game, its clock and the side it plays. In analysis

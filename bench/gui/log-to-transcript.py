@@ -12,8 +12,10 @@ import re
 import sys
 
 log, title = sys.argv[1], sys.argv[2]
+# REUSE-IgnoreStart: the lines the transcript carries, not this script's own
 print("# SPDX-License-Identifier: GPL-3.0-or-later")
 print("# SPDX-FileCopyrightText: The KORVALD Chess developers")
+# REUSE-IgnoreEnd
 for line in title.split("\n"):
     print("# " + line)
 uci = None

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Watches the game's window from outside, as a player sees it, on an X display (Xvfb in the
 // benchmark): time from process start to the first frame of the title, processor use while the
 // game waits, and the process's peak memory.

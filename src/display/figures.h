@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The six piece figures, drawn relative to a square's anchor (its left and bottom edge).
 

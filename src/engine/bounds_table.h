@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The fast search's table of bounds: what is known of a position's score at a remaining depth,
 // kept for the whole game; and beside it the static scores of positions at the depth limit. An

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The computer's choice of move for either side: the fixed first move, the opening book, and
 // otherwise the scored root list, narrowed to the best three and chosen with a random tie-break.

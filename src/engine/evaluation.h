@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Scoring a position right after a move, and the reply search that links the two scorings into
 // a minimax search down to layer level_depth. Scores are seen from White's side.

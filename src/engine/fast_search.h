@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The computer's choice of move, found by a pruned search that gives the same list, the same
 // narrowing and re-search, and so the same move for the same draws as the straightforward search

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Standard algebraic notation, as chess players write and read moves: the PGN of a saved game
 // and the moves listed beside the screen both write it here.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // A chess position kept in the game's own state, layer 1, so that the computer player searches it
 // as it stands. Programs that drive the engine play standard chess, where a rook that moves or is

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The companion beside the old screen. It listens to the game flow and to the platform, keeps
 // what the panel says (the keys that work at this moment, the moves so far in standard algebraic

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The game record played back: the board a person sees and answers (each move repaints its
 // squares, a person's promotion is asked), and the position rebuilt from the record.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The saved game KORVALD.GAM: the settings, the move number, the side to move, the record and
 // the two clocks. The position itself is rebuilt by replaying the record.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // What the companion beside the screen says: the keys that work at this moment, the moves so
 // far, the clocks and the last thing that happened. The game builds it; each front end shows it

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Reads the game's plain-text data files (screens, opening books, the saved game) item by item,
 // in order, whatever their layout in lines.

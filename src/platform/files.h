@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The data files that ship beside the program, the player's own folder for the saved game, and
 // the files written for the player (captures, recordings, settings).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Scripts of keys: what a headless run types and a window's recording writes. Each character is
 // one key, braces name the other keys and the waits, and a script is played at a fixed pace of

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // What the file services (files.cpp) ask of the operating system, one implementation for each:
 // native_posix.cpp and native_windows.cpp. Files are the C library's descriptors on both; every

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The file services and the program's surroundings on Linux and other POSIX systems (the page's
 // build included): plain system calls.
 #ifndef _WIN32

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The file services and the program's surroundings on Windows. Names are handed to the system
 // as UTF-16, so a folder in any language works; files are opened through the system's own calls
 // (folders can be looked at, links are never written through, other programs may still read)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The 320x200 screen turned into a picture of any size by averaging areas: crisp where a screen
 // pixel covers whole picture pixels, one blended picture row or column where two screen pixels

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The one door to the outside world: screen, keyboard, tones, the time-of-day clock, files and
 // random numbers. Game code sees only this interface; the backends fill it in.

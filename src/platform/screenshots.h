@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Screenshots taken by the player (F12): the screen as shown, a 4:3 picture named by the date and
 // time, in the player's pictures folder.

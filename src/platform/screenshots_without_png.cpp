@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #include "platform/screenshots.h"
 
 // The page has no PNG writer: a browser takes its own screenshots, so F12 stays with the browser

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The standard library that ships with the page's compiler reads no floating-point numbers with
 // std::from_chars; the page's build adds that one overload for the files that read them (the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // How the pieces move, attack and are moved, written once over any board: the squares and steps
 // here, the attacks in attack_rules.h, the candidate moves in candidate_rules.h and the making of

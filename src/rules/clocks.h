@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The chess clocks: each side's used time lives in a string, and the time-of-day clock does the
 // counting while that side is to move.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // A position as one small value: the squares, the two kings, the castle-lost flags, what en
 // passant needs of the last move, and a hash of the pieces and flags kept up to date as moves are

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // What the game flow tells whoever sits beside the screen (the companion panel): the moment it
 // waits at and the events a player could miss. Hearing it never changes the game: a watcher

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The random keys a position's hash is made of, and the keys a search mixes in for the few
 // numbers a score also depends on. They come from one fixed stream in a fixed order, so a hash

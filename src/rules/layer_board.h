@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // One layer of the game's board as the rules templates see it. Its castling test is the game's
 // own: the probe square and count_*_attackers, as generation has always asked it.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The computer's level: the digit a player chooses, 0 to 9, kept as the two numbers the game
 // stores for it. level_depth is the deepest layer the search reaches, two digits to a half-move

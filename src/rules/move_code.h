@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The four-digit move code: from-file, from-rank, to-file and to-rank, each 1 to 8 (e2-e4 is
 // 5254). Castling is the rook's move onto its own king's square (8151); en passant is the pawn's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Making a move on a layer: king moves, castling, en passant, promotion. On layer 1, the game
 // position, the changed squares are repainted and a person's pawn asks what it becomes; both are

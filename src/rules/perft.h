@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Counting the positions the game's own generator reaches: the check of the rules engine
 // against known counts, and its speed measure.

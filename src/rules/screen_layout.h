@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Where the game's own texts stand on the screen, in text cells. On the game screen the board
 // covers rows 1 to 19 and columns 8 to 33, where nothing is printed while it is shown; its rank

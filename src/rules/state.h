@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The whole game state: the board layers, the per-layer facts, the move lists, the game record
 // and every setting of the game flow. Names and 1-based indexes follow the game's own tables.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Figures of the web page: its weight (bytes transferred on a first visit), the time from the
 // navigation to the first frame, and the computer's thinking at level 9 in the page as a ratio
 // to the native game on the same positions (the same key scripts and seeds, so the same moves).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The game's web page in a real browser: Debian's chromium, headless, loads the page from a
 // plain static file server and is typed at like a player would.
 //

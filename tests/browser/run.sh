@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: The KORVALD Chess developers
 # The web page tested in a real browser: Debian's chromium, driven headless by playwright-core
 # (from npm, told to use that browser; it downloads none of its own).
 #

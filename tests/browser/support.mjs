@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // What the browser test and the figures share: a static file server and a browser that keeps to
 // itself.
 

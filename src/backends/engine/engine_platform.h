@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The platform of the engine that chess programs drive: nobody at a keyboard, nothing on a screen,
 // real time. The one key the computer's thinking listens to, Escape, is how the program driving

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The backend without window or sound: virtual time, scripted keys and captures. Every run with
 // the same keys and seed is the same, bit for bit.

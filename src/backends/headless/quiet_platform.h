@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // A platform with nobody at it: no keys, no sound, a clock that stands still. The command-line
 // tool and the benchmarks run the game's rules on it.

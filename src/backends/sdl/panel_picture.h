@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The companion's panel as the window draws it: its lines in the game's own 8x8 font and four
 // colours, one pixel a panel unit, PANEL_WIDTH units wide and as tall as the picture beside it.

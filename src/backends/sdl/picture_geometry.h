@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Where the 320x200 screen goes in a window. The old display's pixels were taller than wide: the
 // whole screen filled a 4:3 picture, so a picture is measured in 320x240 units.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Key presses of the window turned into the game's key codes. Printable characters come from
 // the typed text instead (typed_text.h), so they follow the keyboard layout.

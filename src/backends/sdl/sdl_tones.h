@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // Tones through the sound card. Without one, or muted, nothing is heard; the caller keeps the
 // timing either way.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The window that shows the screen: the 320x200 pixels in the four colours, corrected to a 4:3
 // picture, whole-number scaled and letterboxed in whatever size the window has.

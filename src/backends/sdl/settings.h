@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The player's window settings, kept between runs in $XDG_CONFIG_HOME/korvald/korvald.cfg
 // (default ~/.config/korvald/korvald.cfg; on Windows %APPDATA%\korvald\korvald.cfg). The

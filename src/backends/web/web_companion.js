@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The companion panel beside the game: what the game says through korvald_page_companion
 // (web_imports.js), shown as real text, so that screen readers read it too. F1 or the button
 // among the page's own (web_controls.js) shows and hides it; the choice is kept with the page's

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The page's own buttons beside the game: the sound off and on, the monitor's look, and full
 // screen. Each has a key the game never takes and the browser leaves to the page: Alt+M, Alt+L
 // and Alt+Enter (the window uses Alt+Enter for full screen too). The function keys stay the browser's, but for F1, which shows

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The calls the game makes out to its page (web_page.js). korvald_page_yield and
 // korvald_page_wait suspend the game until the browser has had the page back.
 

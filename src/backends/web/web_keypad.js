@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The key pad, for a screen without a keyboard: every key the game takes, as buttons, and the
 // squares of the drawn board, which type their file and rank. It only types; the game reads
 // its keys as it always does. Shown at first on a touch screen, and behind its button anywhere.

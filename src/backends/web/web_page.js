@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // The page around the game: the canvas, the keyboard, the sound, the saved game in the
 // browser's storage, and the settings in the page's address. The game calls out to it through
 // web_imports.js; the key pad (web_keypad.js) and the page's buttons (web_controls.js) type and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The browser backend: the screen drawn on the page's canvas, keys from the page, tones through
 // Web Audio, the page's clock, and the saved game kept in the browser's storage.

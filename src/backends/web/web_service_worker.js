@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 // Keeps the page's files, so that once the page has been opened it loads and plays with the
 // network off. The cache is named after the build: a new build brings a new copy of this file,
 // which fills a cache of its own and drops the old one, so the kept files are always of one build.

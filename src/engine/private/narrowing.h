@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The narrowing of the root list, one rule for both searches: the best three are kept and, when
 // the two best lie close, searched once more one half-move deeper.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The fast search below the root: an alpha-beta search of the positions after a root move, over
 // the compact board, with the game's table of bounds and its static scores kept between moves.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The static terms of the two scorings, shared by the straightforward and the fast search so
 // that both score every position alike.

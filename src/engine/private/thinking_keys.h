@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
 #pragma once
 // The keys typed while the fast search thinks. The straightforward search polls the keyboard once
 // per generation, so every key typed while the computer thinks is taken there: Escape and "S"
