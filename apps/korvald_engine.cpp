@@ -12,8 +12,8 @@
 #include "backends/engine/engine_platform.h"
 #include "engine/opening_book.h"
 #include "korvald_version.h"
-#include "platform/data_reader.h"
 #include "platform/console.h"
+#include "platform/data_reader.h"
 #include "standard_chess/engine_session.h"
 #include "standard_chess/uci_protocol.h"
 #include "standard_chess/xboard_protocol.h"
@@ -22,12 +22,31 @@ namespace {
 
 using namespace korvald;
 
-constexpr const char* HELP =
-    "Usage: korvald-engine [--help | --version]\n\n"
-    "The game's computer player for chess programs (XBoard, Arena, Cute Chess, Scid, ...).\n"
-    "It speaks UCI or xboard protocol 2 on standard input and output: send \"uci\" or\n"
-    "\"xboard\" first. Options: Level 0-9 (default 9), Deeper 0-3 (half-moves beyond the\n"
-    "level, not the old game), OwnBook (default true), Seed (0: from the clock).\n";
+void print_help(std::FILE* to) {
+  std::fputs(
+      "Usage: korvald-engine [--help | --version]\n\n"
+      "The game's computer player for chess programs (XBoard, Arena, Cute Chess, Scid, ...).\n"
+      "It speaks UCI or xboard protocol 2 on standard input and output: send \"uci\" or\n"
+      "\"xboard\" first.\n\nOptions the chess program sets:\n",
+      to);
+  // Each option's text wrapped to a terminal's 80 columns, in a column of its own.
+  constexpr std::size_t INDENT = 12, WIDTH = 80 - INDENT;
+  for (const EngineOption& option : ENGINE_OPTIONS) {
+    const std::string text = option_values(option) + ": " + option.help;
+    std::fprintf(to, "  %-*s", static_cast<int>(INDENT - 2), option.name);
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.size();
+      if (end - start > WIDTH) {
+        end = text.rfind(' ', start + WIDTH);
+        if (end == std::string::npos || end <= start) end = text.find(' ', start + WIDTH);
+        if (end == std::string::npos) end = text.size();
+      }
+      std::fprintf(to, "%s%.*s\n", start == 0 ? "" : std::string(INDENT, ' ').c_str(),
+                   static_cast<int>(end - start), text.data() + start);
+      start = end + 1;
+    }
+  }
+}
 
 // Reads lines on a thread of its own, so the main loop also hears the thinking thread. A line may
 // end in "\r\n", as programs on Windows send it.
@@ -102,7 +121,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
-    std::fputs(HELP, help ? stdout : stderr);
+    print_help(help ? stdout : stderr);
     return help ? 0 : 2;
   }
   read_standard_input_as_bytes();

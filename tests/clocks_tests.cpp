@@ -65,6 +65,26 @@ TEST(Clocks, EachSideContinuesFromItsOwnTime) {
   EXPECT_EQ(g.white_clock, "00:05:02");
 }
 
+TEST(Clocks, ANewTurnWithinTheSameSecondReadsItsOwnTime) {
+  HeadlessGame h;
+  Game& g = h.game;
+  g.white_clock = "00:05:00";
+  g.black_clock = "01:00:00";
+  start_white_clock(g);
+  update_white_clock(g);
+  g.side_to_move = BLACK;
+  start_black_clock(g);
+  update_clock(g);  // no time has passed since the clock was set
+  EXPECT_EQ(g.black_clock, "01:00:00");
+  EXPECT_TRUE(h.platform.tones().empty());
+  h.platform.advance_us(SECOND_US - 1);
+  update_clock(g);
+  EXPECT_EQ(g.black_clock, "01:00:00");
+  h.platform.advance_us(1);
+  update_clock(g);
+  EXPECT_EQ(g.black_clock, "01:00:01");
+}
+
 TEST(Clocks, PassesMidnight) {
   HeadlessGame h;
   Game& g = h.game;

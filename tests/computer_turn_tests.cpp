@@ -89,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"black_tie_kept_below", BLACK, {-5, -5}, {0.9f, 0.74f}, 1},
         ChoiceCase{
             "later_tie_draw_only_counts_at_equal", WHITE, {5, 3, 5, 5}, {0, 0.99f, 0.8f, 0.2f}, 3},
-        ChoiceCase{"lowest_possible_score_still_taken", WHITE, {-32000}, {0.3f}, 1},
-        ChoiceCase{"highest_possible_score_still_taken_by_black", BLACK, {32000}, {0.3f}, 1}),
+        ChoiceCase{"lowest_reply_score_still_taken", WHITE, {-32000}, {0.3f}, 1},
+        ChoiceCase{"highest_reply_score_still_taken_by_black", BLACK, {32000}, {0.3f}, 1},
+        ChoiceCase{"lowest_16_bit_score_taken_first", WHITE, {-32768, -32767}, {0.3f, 0.3f}, 2},
+        ChoiceCase{"highest_16_bit_score_taken_first_by_black", BLACK, {32767}, {0.3f}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NarrowingCase {

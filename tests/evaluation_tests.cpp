@@ -120,6 +120,9 @@ TEST_P(MateTest, ScoresTheSideToMoveWithoutAMove) {
     EXPECT_EQ(g.probe_file, 5);
     EXPECT_EQ(g.probe_rank, 6);
     EXPECT_EQ(g.eval_piece, 3);
+  } else {
+    EXPECT_EQ(static_score(testing::compact_board_of(g, 2), c.mover, g.move_number), c.expected)
+        << "fast";
   }
 }
 
@@ -128,6 +131,10 @@ constexpr const char* WHITE_IN_CHECK_WITH_ESCAPE = "k7/8/8/8/8/8/5PP1/4r1K1 w - 
 constexpr const char* WHITE_STALEMATED = "k7/8/8/8/8/8/5q2/7K w - - 0 20";
 constexpr const char* BLACK_BACK_RANK_MATED = "4R1k1/5ppp/8/8/8/8/8/K7 b - - 0 20";
 constexpr const char* BLACK_STALEMATED = "7k/5Q2/8/8/8/8/8/K7 b - - 0 20";
+constexpr const char* BLACK_MATED_BY_ELEVEN_QUEENS =
+    "2r5/1Q2Q3/QQ6/5Q1Q/1Qr1Q1QQ/5Q2/k2K3Q/7Q b - - 0 30";
+constexpr const char* WHITE_MATED_BY_ELEVEN_QUEENS =
+    "7q/K2k3q/5q2/1qR1q1qq/5q1q/qq6/1q2q3/2R5 w - - 0 30";
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, MateTest,
@@ -138,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         MateCase{"white_stalemated_at_limit_scores_pieces", WHITE_STALEMATED, BLACK, false, -1500},
         MateCase{"black_mated_at_limit", BLACK_BACK_RANK_MATED, WHITE, false, 500 - 63 + 15000},
         MateCase{"black_stalemated_at_limit_scores_pieces", BLACK_STALEMATED, WHITE, false, 1500},
+        // Eleven queens and a mate: past 32000, still inside the 16-bit range, and exact.
+        MateCase{"black_mated_by_eleven_queens_exact", BLACK_MATED_BY_ELEVEN_QUEENS, WHITE, false,
+                 32500},
+        MateCase{"white_mated_by_eleven_queens_exact", WHITE_MATED_BY_ELEVEN_QUEENS, BLACK, false,
+                 -32500},
         MateCase{"white_mated_above_limit", WHITE_BACK_RANK_MATED, BLACK, true, -32000},
         MateCase{"white_stalemated_above_limit", WHITE_STALEMATED, BLACK, true, -32000},
         MateCase{"black_mated_above_limit", BLACK_BACK_RANK_MATED, WHITE, true, 32000},
@@ -173,11 +185,11 @@ TEST(ScoreLimit, ManyQueensSaturateInsteadOfWrapping) {
   g.ply = 2;
   g.level_depth = 2;
   evaluate_after_black(g);
-  EXPECT_EQ(g.eval_score, SCORE_LIMIT);
+  EXPECT_EQ(g.eval_score, SCORE_MAX);
   for (int rank = 1; rank <= 3; ++rank)
     for (int file = 1; file <= 8; ++file) g.board[2][rank][file] = -QUEEN;
   evaluate_after_white(g);
-  EXPECT_EQ(g.eval_score, -SCORE_LIMIT);
+  EXPECT_EQ(g.eval_score, SCORE_MIN);
 }
 
 }  // namespace

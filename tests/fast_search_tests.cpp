@@ -143,6 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         // any game reaches, and the game's lists run full at every layer.
         HandSetUp{"queen_ring", "knQQQQQQ/ppQ4Q/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1", 4},
         HandSetUp{"black_queen_ring", "kqqqqqqq/qqqqqqqq/q6q/q6q/q6q/q6q/PP5q/KN5q b - - 0 30", 4},
+        // Eleven queens: static scores past 32000, which the reply search holds at the score of
+        // no reply one layer up.
+        HandSetUp{"eleven_queens", "Q1r5/1Q2Q3/nQ6/5Q1Q/1Qr1Q1QQ/5Q2/k2K3Q/7Q w - - 0 30", 4},
+        HandSetUp{"eleven_black_queens", "7q/K2k3q/5q2/1qR1q1qq/5q1q/Nq6/1q2q3/q1R5 b - - 0 30", 4},
         HandSetUp{"queens_of_both_colours",
                   "kqQQqQqQ/qqqqqQqQ/QQQQQQqQ/Q4QQq/q1Q4Q/Q4Q1q/qQQQ3Q/qQqqQQQK w - - 0 40", 3}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -33,7 +33,8 @@ EngineEvent EventQueue::pop() {
 
 EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events)
     : files_(std::move(files)), out_(out), events_(events) {
-  restart_random_stream();
+  for (const EngineOption& option : ENGINE_OPTIONS) option.apply(*this, option.default_value);
+  if (!platform_) restart_random_stream();
   Game loader(*platform_);
   loader.data_file_name = START_BOOK_FILE;
   try {
@@ -141,21 +142,19 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-int option_value(const EngineSession& session, const EngineOptionInfo& option) {
-  const EngineOptions& o = session.options();
-  const std::string_view name = option.name;
-  if (name == "Level") return o.strength.level;
-  if (name == "Deeper") return o.strength.extra_half_moves;
-  if (name == "OwnBook") return o.own_book ? 1 : 0;
-  return static_cast<int>(o.seed);
+std::string option_values(const EngineOption& option) {
+  if (option.kind == EngineOption::Kind::check)
+    return std::string("true or false, default ") + (option.default_value != 0 ? "true" : "false");
+  return std::to_string(option.low) + " to " + std::to_string(option.high) + ", default " +
+         std::to_string(option.default_value);
 }
 
 std::optional<std::string> set_option(EngineSession& session, std::string_view name,
                                       std::string_view value) {
-  for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
+  for (const EngineOption& option : ENGINE_OPTIONS) {
     if (!same_name(name, option.name)) continue;
     std::optional<std::int64_t> number;
-    if (option.kind == EngineOptionInfo::Kind::check) {
+    if (option.kind == EngineOption::Kind::check) {
       if (same_name(value, "true") || value == "1") number = 1;
       if (same_name(value, "false") || value == "0") number = 0;
     } else {
@@ -163,19 +162,11 @@ std::optional<std::string> set_option(EngineSession& session, std::string_view n
     }
     if (!number)
       return std::string(option.name) + " must be " +
-             (option.kind == EngineOptionInfo::Kind::check
+             (option.kind == EngineOption::Kind::check
                   ? std::string("true or false")
                   : "a number from " + std::to_string(option.low) + " to " +
                         std::to_string(option.high));
-    const std::string_view which = option.name;
-    if (which == "Level")
-      session.strength().level = static_cast<int>(*number);
-    else if (which == "Deeper")
-      session.strength().extra_half_moves = static_cast<int>(*number);
-    else if (which == "OwnBook")
-      session.set_own_book(*number == 1);
-    else
-      session.set_seed(static_cast<std::uint32_t>(*number));
+    option.apply(session, static_cast<int>(*number));
     return std::nullopt;
   }
   return "no option named " + shown_input(name);

@@ -5,6 +5,7 @@
 // "isready", "ping" and "stop" are answered while the computer thinks. The thinking has a game
 // of its own, copied from the one in hand, and a platform of its own, whose Escape is "stop".
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "backends/engine/engine_platform.h"
+#include "rules/level.h"
 #include "standard_chess/thinking.h"
 
 namespace korvald {
@@ -62,9 +64,10 @@ constexpr int centipawns(int units) { return units * CENTIPAWNS_PER_UNIT; }
 constexpr int DEFAULT_LEVEL = 9;
 constexpr int MAX_EXTRA_HALF_MOVES = 3;
 
+// What the options below set; a session starts with each option's default.
 struct EngineOptions {
-  Strength strength{DEFAULT_LEVEL, 0};
-  bool own_book = true;
+  Strength strength;
+  bool own_book = false;
   std::uint32_t seed = 0;  // 0: from the clock
 };
 
@@ -121,20 +124,46 @@ class EngineSession {
 
 namespace korvald {
 
-// The settings a driving program may change, for both protocols to announce.
-struct EngineOptionInfo {
+// The settings a driving program may change, one row each: both protocols announce them from
+// the row and set them through its handler, and the engine's help, the README's table and the
+// manual page are made from or checked against it. A new option is a new row.
+struct EngineOption {
   const char* name;
   enum class Kind { spin, check } kind;
-  int low, high;
+  int low, high;  // a check is 0 (false) or 1 (true)
+  int default_value;
+  const char* help;  // what it does, in a sentence
+  void (*apply)(EngineSession& session, int value);
 };
-inline constexpr EngineOptionInfo ENGINE_OPTIONS[] = {
-    {"Level", EngineOptionInfo::Kind::spin, 0, 9},
-    {"Deeper", EngineOptionInfo::Kind::spin, 0, MAX_EXTRA_HALF_MOVES},
-    {"OwnBook", EngineOptionInfo::Kind::check, 0, 1},
-    {"Seed", EngineOptionInfo::Kind::spin, 0, 2147483647},
+
+inline constexpr EngineOption ENGINE_OPTIONS[] = {
+    {"Level", EngineOption::Kind::spin, 0, Level::HIGHEST_DIGIT, DEFAULT_LEVEL,
+     "the game's levels; 9 is the game at its best and still answers in well under a second on "
+     "today's machines, so the engine offers it by default and lets a short clock lower it",
+     [](EngineSession& session, int value) { session.strength().level = value; }},
+    {"Deeper", EngineOption::Kind::spin, 0, MAX_EXTRA_HALF_MOVES, 0,
+     "half-moves searched beyond the level with the same evaluation: a stronger opponent, not "
+     "the old game",
+     [](EngineSession& session, int value) { session.strength().extra_half_moves = value; }},
+    {"OwnBook", EngineOption::Kind::check, 0, 1, 1,
+     "the game's opening books, which it follows as Black only, as it always did",
+     [](EngineSession& session, int value) { session.set_own_book(value == 1); }},
+    {"Seed", EngineOption::Kind::spin, 0, 2147483647, 0,
+     "the random tie-break: 0 starts it from the clock, and a fixed seed starts the same random "
+     "stream at every new game",
+     [](EngineSession& session, int value) {
+       session.set_seed(static_cast<std::uint32_t>(value));
+     }},
 };
-// The option's value as the session holds it now.
-int option_value(const EngineSession& session, const EngineOptionInfo& option);
+
+// A row without a handler would be announced and accepted but change nothing.
+static_assert(std::ranges::none_of(ENGINE_OPTIONS, [](const EngineOption& option) {
+  return option.apply == nullptr || option.low > option.default_value ||
+         option.default_value > option.high;
+}));
+
+// Its values in words: "0 to 9, default 9", "true or false, default true".
+std::string option_values(const EngineOption& option);
 // Sets an option by name (any case); the reason when the name or the value is refused.
 std::optional<std::string> set_option(EngineSession& session, std::string_view name,
                                       std::string_view value);

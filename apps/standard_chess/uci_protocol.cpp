@@ -92,9 +92,9 @@ void UciProtocol::identify() {
   LineWriter& out = session_.out();
   out.line("id name KORVALD Chess");
   out.line("id author the KORVALD Chess developers");
-  for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
-    const int value = option_value(session_, option);
-    if (option.kind == EngineOptionInfo::Kind::check)
+  for (const EngineOption& option : ENGINE_OPTIONS) {
+    const int value = option.default_value;
+    if (option.kind == EngineOption::Kind::check)
       out.line(std::string("option name ") + option.name + " type check default " +
                (value != 0 ? "true" : "false"));
     else

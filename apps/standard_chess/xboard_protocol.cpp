@@ -163,9 +163,9 @@ void XboardProtocol::features() {
       "feature myname=\"KORVALD Chess\" ping=1 setboard=1 usermove=1 time=1 draw=0 sigint=0 "
       "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
       "variants=\"normal\"");
-  for (const EngineOptionInfo& option : ENGINE_OPTIONS) {
-    const int value = option_value(session_, option);
-    if (option.kind == EngineOptionInfo::Kind::check)
+  for (const EngineOption& option : ENGINE_OPTIONS) {
+    const int value = option.default_value;
+    if (option.kind == EngineOption::Kind::check)
       out.line(std::string("feature option=\"") + option.name + " -check " + std::to_string(value) +
                "\"");
     else

@@ -107,7 +107,8 @@ int choose_root_entry(const State& s, Side side, const DrawRandom& draw) {
     const float r = draw();  // drawn for every entry, also where it does not matter
     const int score = s.move_score[ROOT][i];
     const bool better = side == WHITE ? score > best : score < best;
-    if (better || (score == best && r >= TIE_REPLACE_DRAW)) {
+    // The first entry is always taken, also a score at the far edge of the 16-bit range.
+    if (i == 1 || better || (score == best && r >= TIE_REPLACE_DRAW)) {
       best = score;
       taken = i;
     }

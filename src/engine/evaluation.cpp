@@ -96,7 +96,8 @@ void search_replies(Game& g) {
   static_cast<GenerationFrame&>(g) = frame;
 
   // Mate and stalemate alike score the full amount for the side that has just moved; the game
-  // never told them apart, deliberately kept.
+  // never told them apart, deliberately kept. The max and min start from that amount, so a
+  // static score past it (a board of queens) passes up as that amount.
   g.reply_max = -NO_REPLY_SCORE;
   g.reply_min = NO_REPLY_SCORE;
   const int replies = g.move_count[g.ply + 1];

@@ -179,10 +179,14 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
     }
   }
 
+  // The game's reply search starts its max and min from the score of no reply at all, so a list
+  // whose every reply lies beyond it (a static score past 32000 on a board of queens) gives that
+  // score; with no legal move it is the full amount, mate and stalemate alike, for the side that
+  // has just moved.
+  if (maximizing ? best < -NO_REPLY_SCORE : best > NO_REPLY_SCORE)
+    best = maximizing ? -NO_REPLY_SCORE : NO_REPLY_SCORE;
   int low = -INFINITE_SCORE, high = INFINITE_SCORE;
   if (legal == 0) {
-    // Mate and stalemate alike: the full amount for the side that has just moved.
-    best = maximizing ? -NO_REPLY_SCORE : NO_REPLY_SCORE;
     low = high = best;
   } else if (best <= alpha) {
     high = best;
@@ -196,8 +200,9 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
     high = std::min<int>(high, slot.high);
   }
   slot.key = key;
-  slot.low = static_cast<std::int16_t>(low);
-  slot.high = static_cast<std::int16_t>(high);
+  // Beyond the 16-bit range a bound says nothing, and the range's edge says the same.
+  slot.low = static_cast<std::int16_t>(std::max(low, SCORE_MIN));
+  slot.high = static_cast<std::int16_t>(std::min(high, SCORE_MAX));
   slot.best = best_move;
   return best;
 }

@@ -12,7 +12,7 @@
 
 namespace korvald {
 
-constexpr int INFINITE_SCORE = 32767;  // beyond every score a position can have
+constexpr int INFINITE_SCORE = 32768;  // beyond every score a position can have
 
 class NodeSearch {
  public:

@@ -46,9 +46,14 @@ class Platform {
   // the new one plays.
   virtual void sound(int frequency_hz, int duration_ticks) = 0;
 
-  // The program's private time-of-day clock, in whole seconds since midnight.
+  // The program's private time-of-day clock, in whole seconds since midnight. The generator
+  // asks for it at every candidate move, so a reading is kept until its second is over.
   void set_time_of_day(int seconds_of_day);
-  int time_of_day();
+  int time_of_day() {
+    const std::int64_t now = now_us();
+    if (now >= reading_from_us_ && now < reading_until_us_) return reading_;
+    return read_time_of_day(now);
+  }
 
   // The one random stream: single-precision reals uniform in [0, 1).
   float random() { return static_cast<float>(random_stream_() >> 8) * (1.0f / 16777216.0f); }
@@ -92,8 +97,13 @@ class Platform {
   Files files_;
   std::mt19937 random_stream_;
   PlatformListener* listener_ = nullptr;
+  int read_time_of_day(std::int64_t now);
+
   int clock_base_seconds_ = 0;
   std::int64_t clock_base_us_ = 0;
+  // The last reading, and the span of now_us() over which it holds (empty: none kept).
+  int reading_ = 0;
+  std::int64_t reading_from_us_ = 0, reading_until_us_ = 0;
   bool lost_a_file_ = false;
 };
 

@@ -29,10 +29,14 @@ void set_clock_from(Game& g, const std::string& text) {
 
 // Refresh one side's string from the time of day; print and tick only when it changed.
 void update_side_clock(Game& g, std::string& side_clock, void (*show)(Game&)) {
-  char now[8];
-  format_clock(g.platform.time_of_day(), now);
-  if (side_clock.size() == 8 && std::memcmp(now, side_clock.data(), 8) == 0) return;
-  side_clock.assign(now, 8);
+  Game::ClockReading& now = g.clock_reading;
+  const int seconds_of_day = g.platform.time_of_day();
+  if (seconds_of_day != now.seconds_of_day) {
+    format_clock(seconds_of_day, now.text);
+    now.seconds_of_day = seconds_of_day;
+  }
+  if (side_clock.size() == 8 && std::memcmp(now.text, side_clock.data(), 8) == 0) return;
+  side_clock.assign(now.text, 8);
   if (g.tick_sound == 1) g.platform.sound(TICK_FREQUENCY_HZ, 1);
   show(g);
   tell(g, GameNews::clock_changed);

@@ -19,6 +19,12 @@ struct Game : State {
   std::shared_ptr<BoundsTable> bounds_table;
   // Who hears the game's moments and events, if anyone: the companion beside the screen.
   GameWatcher* watcher = nullptr;
+  // The time of day the clocks last formatted: within one second, every candidate move's clock
+  // refresh compares the same text without formatting it again.
+  struct ClockReading {
+    int seconds_of_day = -1;
+    char text[8] = {};
+  } clock_reading;
 
   Screen& screen() { return platform.screen(); }
   // Every variable back to its start value; the platform (clock, random stream) runs on.

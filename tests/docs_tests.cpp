@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: The KORVALD Chess developers
+
+// The README's tables and the manual pages against the one row each binding has in the code: a
+// row missing from the text, a line the code does not have, or a line that says other values
+// than the row, fails here.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "standard_chess/engine_session.h"
+
+namespace korvald {
+namespace {
+
+const std::string SOURCE = KORVALD_SOURCE_DIR;
+
+std::string read_text(const std::string& path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file) << "cannot read " << path;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The rows of the Markdown table under `header`, without its rule line.
+std::vector<std::string> markdown_table(const std::string& text, const std::string& header) {
+  const std::vector<std::string> lines = lines_of(text);
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != header) continue;
+    for (std::size_t j = i + 2; j < lines.size() && lines[j].starts_with("|"); ++j)
+      rows.push_back(lines[j]);
+    return rows;
+  }
+  ADD_FAILURE() << "no table headed " << header;
+  return rows;
+}
+
+// A manual page's text as a reader sees it: the escapes for dashes and quotes read, and the font
+// macros' words joined, the alternating ones (.BR, .BI, ...) without a space between them.
+std::string roff_words(std::string line) {
+  std::string plain;
+  if (line.starts_with(".")) {
+    const std::size_t space = line.find(' ');
+    const std::string macro = line.substr(1, space == std::string::npos ? space : space - 1);
+    const bool alternating = macro.size() == 2;
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (const char c : rest) {
+      if (c == '"') {
+        quoted = !quoted;
+        any = true;
+      } else if (c == ' ' && !quoted) {
+        if (any || !word.empty()) words.push_back(word);
+        word.clear();
+        any = false;
+      } else {
+        word += c;
+      }
+    }
+    if (any || !word.empty()) words.push_back(word);
+    line.clear();
+    for (std::size_t i = 0; i < words.size(); ++i)
+      line += (i > 0 && !alternating ? " " : "") + words[i];
+  }
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '\\' || i + 1 == line.size()) {
+      plain += line[i];
+    } else if (line[i + 1] == '-' || line[i + 1] == '\\') {
+      plain += line[++i];
+    } else if (line.compare(i + 1, 3, "(aq") == 0 || line.compare(i + 1, 3, "(dq") == 0) {
+      plain += line[i + 2] == 'a' ? '\'' : '"';
+      i += 3;
+    } else if (line[i + 1] == 'f' && i + 2 < line.size()) {
+      i += 2;
+    } else {
+      plain += line[i];
+    }
+  }
+  return plain;
+}
+
+struct ManualEntry {
+  std::string tag, text;
+  friend bool operator==(const ManualEntry&, const ManualEntry&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const ManualEntry& entry) {
+    return out << "\n  [" << entry.tag << "] " << entry.text;
+  }
+};
+
+// The tagged paragraphs (.TP) of a manual page's OPTIONS section, each tag and text as plain
+// words, the text's lines joined.
+std::vector<ManualEntry> manual_options(const std::string& text) {
+  std::vector<ManualEntry> entries;
+  bool inside = false, tag_next = false, in_entry = false;
+  for (const std::string& line : lines_of(text)) {
+    if (line.starts_with(".SH")) {
+      if (inside) break;
+      inside = line == ".SH OPTIONS";
+      continue;
+    }
+    if (!inside) continue;
+    if (line == ".TP") {
+      entries.push_back({});
+      tag_next = in_entry = true;
+    } else if (line == ".PP") {
+      tag_next = in_entry = false;  // a paragraph of its own, after the options
+    } else if (tag_next) {
+      entries.back().tag = roff_words(line);
+      tag_next = false;
+    } else if (in_entry) {
+      std::string& body = entries.back().text;
+      body += (body.empty() ? "" : " ") + roff_words(line);
+    }
+  }
+  EXPECT_TRUE(inside) << "no OPTIONS section";
+  return entries;
+}
+
+std::string engine_row(const EngineOption& option) {
+  return "| `" + std::string(option.name) + "` | " + option_values(option) + " | " + option.help +
+         " |";
+}
+
+TEST(Docs, TheReadmeListsEachEngineOptionAsItsRowSaysIt) {
+  std::vector<std::string> expected;
+  for (const EngineOption& option : ENGINE_OPTIONS) expected.push_back(engine_row(option));
+  EXPECT_EQ(markdown_table(read_text(SOURCE + "/README.md"), "| option | values | what it does |"),
+            expected);
+}
+
+TEST(Docs, TheEngineManualListsEachEngineOptionAsItsRowSaysIt) {
+  std::vector<ManualEntry> expected;
+  for (const EngineOption& option : ENGINE_OPTIONS)
+    expected.push_back({option.name, option_values(option) + ": " + option.help});
+  EXPECT_EQ(manual_options(read_text(SOURCE + "/packaging/korvald-engine.6")), expected);
+}
+
+}  // namespace
+}  // namespace korvald
