@@ -10,6 +10,7 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
@@ -542,7 +543,7 @@ const PHONE_SCREENSHOTS = process.env.KORVALD_PHONE_SCREENSHOTS;
 const openPhone = (orientation) =>
     openBrowser({viewport: PHONE[orientation], hasTouch: true, isMobile: true, deviceScaleFactor: 2});
 
-// Taps keys of the pad, each by its name ("E", "2", "Esc (Escape)", "Space").
+// Taps keys of the pad, each by its name ("E", "2", "Esc end (Escape)", "Space").
 async function tapKeys(page, ...names) {
   for (const name of names) await page.getByRole('button', {name, exact: true}).tap();
 }
@@ -581,8 +582,8 @@ const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.
 
 // Every key the game takes: files, ranks and level digits, the commands, the answers and the
 // set-up's and the promotion's letters.
-const PAD_KEYS = [...'ABCDEFGH', ...'1234567890', '+', '\u2212 (minus)', 'S', 'X', 'M',
-                  'Esc (Escape)', 'Y', 'N', 'W', 'K', 'Q', 'R', 'P', 'Space'];
+const PAD_KEYS = [...'ABCDEFGH', ...'1234567890', '+', '\u2212 level', 'S', 'X', 'M',
+                  'Esc end (Escape)', 'Y', 'N', 'W', 'K', 'Q', 'R', 'P', 'Space'];
 
 describe('on a phone', {timeout: 300000}, () => {
   for (const orientation of Object.keys(PHONE)) {
@@ -649,7 +650,7 @@ describe('on a phone', {timeout: 300000}, () => {
         await waitForText(page, (lines) => row(lines, 23).includes("BLACK'S MOVE"));
 
         if (!whiteAtBottom) {
-          await tapKeys(page, 'Esc (Escape)');
+          await tapKeys(page, 'Esc end (Escape)');
           await waitForText(page, gameOver);
           // "Y" or "1" would start anew and any other key would end the game: a stray tap on the
           // board must not answer.
@@ -1223,4 +1224,116 @@ describe('a mate', {timeout: 120000}, () => {
       await context.close();
     }
   });
+});
+
+// ---------------------------------------------------------------------------------------------
+// A first visit over the network, and the page as assistive tools see it.
+
+// A server that sends each file's bytes and type and nothing else: no date and no validator, so
+// a browser cannot ask whether a file has changed, only download it again. Counts the requests
+// for each path.
+function startBareServer(directory) {
+  const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+  const counts = new Map();
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    counts.set(name, (counts.get(name) ?? 0) + 1);
+    const file = path.join(directory, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(directory) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(
+      {server, counts, origin: `http://127.0.0.1:${server.address().port}`})));
+}
+
+describe('a first visit', {timeout: 120000}, () => {
+  test('downloads every file once: the script and the code beside the page, and the service ' +
+       'worker keeps what the page has loaded', async () => {
+    const bare = await startBareServer(path.resolve(PAGE_DIR));
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${bare.origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      const kept = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const name = (await caches.keys()).find((key) => key.startsWith('korvald-'));
+        return (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname);
+      });
+      assert.ok(kept.includes('/korvald.wasm') && kept.includes('/korvald.js'), `kept: ${kept}`);
+      for (const name of kept) {
+        if (name === '/index.html') continue;  // the page itself was asked for as "/"
+        assert.equal(bare.counts.get(name), 1, `${name} was downloaded ${bare.counts.get(name)} times`);
+      }
+      const loadedBy = await page.evaluate(() => Object.fromEntries(
+          performance.getEntriesByType('resource')
+              .filter((entry) => /korvald\.(js|wasm)$/.test(entry.name))
+              .map((entry) => [new URL(entry.name).pathname, entry.initiatorType])));
+      assert.deepEqual(loadedBy, {'/korvald.js': 'link', '/korvald.wasm': 'link'},
+                       'the script and the code are asked for by the page\'s head');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      bare.server.close();
+    }
+  });
+});
+
+const AXE = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core',
+                      'axe.min.js');
+
+// What axe-core finds serious or critical on the page as it stands.
+async function seriousViolations(page) {
+  if (!await page.evaluate(() => typeof axe !== 'undefined')) await page.addScriptTag({path: AXE});
+  return page.evaluate(async () => {
+    const result = await axe.run(document);
+    return result.violations.filter((found) => found.impact === 'serious' || found.impact === 'critical')
+        .map((found) => `${found.id}: ${found.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  });
+}
+
+describe('axe-core', {timeout: 300000}, () => {
+  const DEVICES = {
+    desktop: {},
+    phone: {viewport: PHONE.portrait, hasTouch: true, isMobile: true, deviceScaleFactor: 2},
+  };
+  for (const [device, options] of Object.entries(DEVICES)) {
+    test(`finds nothing serious on a ${device}: the menu, the panel, the key pad, the file menu, ` +
+         'a game, the game-over prompt and the end', async () => {
+      const {context, page, errors} = await openBrowser(options);
+      const look = async (scene) => assert.deepEqual(await seriousViolations(page), [], scene);
+      const panelShown = () => page.evaluate(() => document.body.classList.contains('companion-shown'));
+      const keypadShown = () => page.evaluate(() => !document.getElementById('keypad').hidden);
+      try {
+        await page.goto(`${origin}/`);
+        await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+        await look('the start menu');
+        if (!await panelShown()) await page.locator('#companion-toggle').click();
+        await look('the panel open');
+        if (!await keypadShown()) await page.locator('#keypad-button').click();
+        await look('the key pad open');
+        await page.locator('#file-button').click();
+        await look('the file menu open');
+        await page.keyboard.press('Escape');
+        assert.equal(await page.locator('#file-menu').isHidden(), true, 'Escape closes the file menu');
+        await page.keyboard.type('4');
+        await waitForText(page, whitesTurn);
+        await look('a game');
+        await page.keyboard.press('Escape');
+        await waitForText(page, gameOver);
+        await look('the game-over prompt');
+        await page.keyboard.type('n');
+        await waitForState(page, 'ended');
+        await look('the end, with its button for a new game');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
 });
