@@ -12,8 +12,9 @@
 #include "backends/sdl/settings.h"
 #include "game/companion.h"
 #include "game/turn_loop.h"
-#include "korvald_version.h"
+#include "version_notice.h"
 #include "platform/data_reader.h"
+#include "platform/help_text.h"
 #include "platform/number_format.h"
 #include "platform/png_capture.h"
 #include "rules/fen.h"
@@ -51,38 +52,38 @@ constexpr OptionEntry OPTIONS[] = {
     {"--sound", nullptr, "sound on"},
     {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)"},
     {"--record", "FILE",
-     "write the keys typed, with their timing, as a --keys script that replays\n"
-     "                             the session headless (with the same --seed);\n"
-     "                             while recording, the clocks count as a replay does"},
+     "write the keys typed, with their timing, as a --keys script that replays "
+     "the session headless (with the same --seed); "
+     "while recording, the clocks count as a replay does"},
     {"--seed", "N", "start the random stream from another seed"},
     {"--fen", "FEN",
      "start from this position instead of the title: the computer's side and the level are "
      "asked, then play goes on as after a set-up"},
     {"--headless", nullptr, "run without window or sound, in virtual time"},
     {"--keys", "KEYS",
-     "headless: the keys to type; {esc} is Escape, {f12} a screenshot,\n"
-     "                             {wait S} waits S seconds"},
+     "headless: the keys to type; {esc} is Escape, {f12} a screenshot, "
+     "{wait S} waits S seconds"},
     {"--screenshot", "FILE.png", "headless: write the final screen as a PNG"},
     {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
     {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
     {"--companion", "FILE.txt",
-     "headless: write the text of the panel that F1 shows in the window: the\n"
-     "                             keys that work, the moves, the clocks, the last event"},
+     "headless: write the text of the panel that F1 shows in the window: the "
+     "keys that work, the moves, the clocks, the last event"},
 };
+
+constexpr std::size_t HELP_COLUMN = 29;
 
 void print_help() {
   std::printf("Usage: korvald [options]\n\nKORVALD Chess, in a window or headless.\n\nOptions:\n");
   for (const auto& option : OPTIONS) {
     std::string left =
         std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
-    std::printf("  %-26s %s\n", left.c_str(), option.help);
+    std::fputs(help_entry(left, option.help, HELP_COLUMN).c_str(), stdout);
   }
+  std::printf("\nKeys of the window (the game never sees them):\n");
+  for (const WindowKeyHelp& key : window_keys())
+    std::fputs(help_entry(key.name, key.help, HELP_COLUMN).c_str(), stdout);
   std::printf(
-      "\nKeys of the window (the game never sees them):\n"
-      "  F1                         show or hide the panel of keys and moves\n"
-      "  F12                        save a screenshot in your pictures folder\n"
-      "  F9                         sound off or on\n"
-      "  Alt+Enter                  full screen or window\n"
       "\nThe window keeps scale, full screen, sound, renderer and panel in\n"
       "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
       "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
@@ -187,7 +188,8 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
     ok &= write_player_file(options.text_path, headless.screen().text_capture());
   if (!options.tones_path.empty()) ok &= write_player_file(options.tones_path, headless.tone_log());
   if (!options.companion_path.empty())
-    ok &= write_player_file(options.companion_path, panel_text(headless.companion(), WINDOW_KEYS));
+    ok &= write_player_file(options.companion_path,
+                            panel_text(headless.companion(), window_panel_keys()));
   return ok;
 }
 
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->version) {
-    std::printf("korvald %s\n", KORVALD_VERSION);
+    print_version("korvald");
     return 0;
   }
   Files files = Files::locate(argc > 0 ? argv[0] : nullptr);

@@ -11,9 +11,10 @@
 
 #include "backends/engine/engine_platform.h"
 #include "engine/opening_book.h"
-#include "korvald_version.h"
+#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/data_reader.h"
+#include "platform/help_text.h"
 #include "standard_chess/engine_session.h"
 #include "standard_chess/uci_protocol.h"
 #include "standard_chess/xboard_protocol.h"
@@ -29,23 +30,8 @@ void print_help(std::FILE* to) {
       "It speaks UCI or xboard protocol 2 on standard input and output: send \"uci\" or\n"
       "\"xboard\" first.\n\nOptions the chess program sets:\n",
       to);
-  // Each option's text wrapped to a terminal's 80 columns, in a column of its own.
-  constexpr std::size_t INDENT = 12, WIDTH = 80 - INDENT;
-  for (const EngineOption& option : ENGINE_OPTIONS) {
-    const std::string text = option_values(option) + ": " + option.help;
-    std::fprintf(to, "  %-*s", static_cast<int>(INDENT - 2), option.name);
-    for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.size();
-      if (end - start > WIDTH) {
-        end = text.rfind(' ', start + WIDTH);
-        if (end == std::string::npos || end <= start) end = text.find(' ', start + WIDTH);
-        if (end == std::string::npos) end = text.size();
-      }
-      std::fprintf(to, "%s%.*s\n", start == 0 ? "" : std::string(INDENT, ' ').c_str(),
-                   static_cast<int>(end - start), text.data() + start);
-      start = end + 1;
-    }
-  }
+  for (const EngineOption& option : ENGINE_OPTIONS)
+    std::fputs(help_entry(option.name, option_values(option) + ": " + option.help, 12).c_str(), to);
 }
 
 // Reads lines on a thread of its own, so the main loop also hears the thinking thread. A line may
@@ -81,6 +67,11 @@ void serve(Protocol& protocol, EngineSession& session, EventQueue& events) {
       input_ended = true;
       protocol.end_of_input();
     } else if (!protocol.handle(event.text)) {
+      // A search told to stop on the way out still sends its move, as chess programs expect.
+      while (session.thinking()) {
+        EngineEvent pending = events.pop();
+        if (pending.kind == EngineEvent::Kind::task) pending.task();
+      }
       session.wait();
       return;
     }
@@ -117,7 +108,7 @@ bool books_readable(const Files& files) {
 int main(int argc, char** argv) {
   if (argc > 1) {
     if (std::strcmp(argv[1], "--version") == 0) {
-      std::printf("korvald-engine %s\n", KORVALD_VERSION);
+      print_version("korvald-engine");
       return 0;
     }
     const bool help = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0;
@@ -131,7 +122,10 @@ int main(int argc, char** argv) {
   EventQueue events;
   std::thread reader(read_lines, std::ref(events));
   reader.detach();  // it may wait on the input until the process ends
-  EngineSession session(std::move(files), out, events);
+  // The release alone, as rating lists name an engine; the commit is for --version.
+  const std::string version = KORVALD_VERSION;
+  EngineSession session(std::move(files), out, events,
+                        "KORVALD Chess " + version.substr(0, version.find(' ')));
 
   // The first command names the protocol; anything else before it is answered with a hint.
   for (;;) {

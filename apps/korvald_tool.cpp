@@ -20,7 +20,7 @@
 #include "analysis/search_report.h"
 #include "backends/headless/quiet_platform.h"
 #include "game/saved_game.h"
-#include "korvald_version.h"
+#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
@@ -384,7 +384,7 @@ int run(std::span<char*> arguments) {
     return 0;
   }
   if (name == "--version") {
-    std::printf("korvald-tool %s\n", KORVALD_VERSION);
+    print_version("korvald-tool");
     return 0;
   }
   for (const Command& command : COMMANDS) {

@@ -1,17 +1,13 @@
-# Writes the version header: the project's version, and the commit it was built from when the
-# source is a git checkout. Run at every build; the header changes only when the text does, so
-# nothing is rebuilt for nothing.
-#   cmake -DSOURCE_DIR=... -DOUTPUT=... -DVERSION=... -P version.cmake
-set(text "${VERSION}")
-find_package(Git QUIET)
-if(GIT_FOUND AND EXISTS "${SOURCE_DIR}/.git")
-  execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${SOURCE_DIR}" describe --always --dirty --abbrev=10 --exclude=*
-    OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
-  if(NOT failed AND commit)
-    set(text "${VERSION} (commit ${commit})")
-  endif()
+# Writes the version header from tools/project-version.sh: the release, and after it the day,
+# count and name of the commit when the tree is a later checkout. Run at every build; the header
+# changes only when the text does, so nothing is rebuilt for nothing.
+#   cmake -DSOURCE_DIR=... -DOUTPUT=... -P version.cmake
+execute_process(COMMAND sh "${SOURCE_DIR}/tools/project-version.sh"
+  OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+if(failed OR NOT version)
+  message(FATAL_ERROR "tools/project-version.sh found no version")
 endif()
-set(content "// Made by the build from the project's version; do not edit.\n#define KORVALD_VERSION \"${text}\"\n")
+set(content "// Made by the build from the project's version; do not edit.\n#define KORVALD_VERSION \"${version}\"\n")
 if(EXISTS "${OUTPUT}")
   file(READ "${OUTPUT}" old)
 endif()

@@ -59,8 +59,11 @@ TEST(CommandLine, TheProgramsTellTheirHelpAndOneVersion) {
   EXPECT_EQ(tool.status, 0);
   ASSERT_TRUE(game.out.starts_with("korvald ")) << game.out;
   ASSERT_TRUE(tool.out.starts_with("korvald-tool ")) << tool.out;
+  // The same version and the same notice: the licence and the absence of warranty.
   EXPECT_EQ(game.out.substr(8), tool.out.substr(13));
-  EXPECT_EQ(lines(game.out), 1);
+  EXPECT_NE(game.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos)
+      << game.out;
+  EXPECT_NE(game.out.find("\nThere is NO WARRANTY"), std::string::npos) << game.out;
 }
 
 TEST(CommandLine, EveryToolCommandTakesHelp) {

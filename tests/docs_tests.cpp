@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/sdl_platform.h"
 #include "standard_chess/engine_session.h"
 
 namespace korvald {
@@ -34,12 +35,16 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// The rows of the Markdown table under `header`, without its rule line.
-std::vector<std::string> markdown_table(const std::string& text, const std::string& header) {
+// The rows of the Markdown table under `header`, without its rule line; with `section`, the
+// first such table after that heading.
+std::vector<std::string> markdown_table(const std::string& text, const std::string& header,
+                                        const std::string& section = "") {
   const std::vector<std::string> lines = lines_of(text);
   std::vector<std::string> rows;
+  bool reached = section.empty();
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i] != header) continue;
+    reached = reached || lines[i] == section;
+    if (!reached || lines[i] != header) continue;
     for (std::size_t j = i + 2; j < lines.size() && lines[j].starts_with("|"); ++j)
       rows.push_back(lines[j]);
     return rows;
@@ -102,18 +107,23 @@ struct ManualEntry {
   }
 };
 
-// The tagged paragraphs (.TP) of a manual page's OPTIONS section, each tag and text as plain
-// words, the text's lines joined.
-std::vector<ManualEntry> manual_options(const std::string& text) {
+// The tagged paragraphs (.TP) of a manual page's section, each tag and text as plain words, the
+// text's lines joined; with `after`, only those after the paragraph that starts so.
+std::vector<ManualEntry> manual_entries(const std::string& text, const std::string& section,
+                                        const std::string& after = "") {
   std::vector<ManualEntry> entries;
-  bool inside = false, tag_next = false, in_entry = false;
+  bool inside = false, tag_next = false, in_entry = false, reached = after.empty();
   for (const std::string& line : lines_of(text)) {
     if (line.starts_with(".SH")) {
       if (inside) break;
-      inside = line == ".SH OPTIONS";
+      inside = line == ".SH " + section;
       continue;
     }
     if (!inside) continue;
+    if (!reached) {
+      reached = line.starts_with(after);
+      continue;
+    }
     if (line == ".TP") {
       entries.push_back({});
       tag_next = in_entry = true;
@@ -127,7 +137,7 @@ std::vector<ManualEntry> manual_options(const std::string& text) {
       body += (body.empty() ? "" : " ") + roff_words(line);
     }
   }
-  EXPECT_TRUE(inside) << "no OPTIONS section";
+  EXPECT_TRUE(inside && reached) << "no section " << section << " " << after;
   return entries;
 }
 
@@ -147,7 +157,24 @@ TEST(Docs, TheEngineManualListsEachEngineOptionAsItsRowSaysIt) {
   std::vector<ManualEntry> expected;
   for (const EngineOption& option : ENGINE_OPTIONS)
     expected.push_back({option.name, option_values(option) + ": " + option.help});
-  EXPECT_EQ(manual_options(read_text(SOURCE + "/packaging/korvald-engine.6")), expected);
+  EXPECT_EQ(manual_entries(read_text(SOURCE + "/packaging/korvald-engine.6"), "OPTIONS"), expected);
+}
+
+TEST(Docs, TheReadmeAndTheManualListTheWindowsOwnKeys) {
+  std::vector<std::string> rows, names;
+  for (const WindowKeyHelp& key : window_keys()) {
+    rows.push_back("| " + std::string(key.name) + " | " + key.help + " |");
+    names.push_back(key.name);
+  }
+  EXPECT_EQ(
+      markdown_table(read_text(SOURCE + "/README.md"), "| key | what it does |", "## The window"),
+      rows);
+  // The manual says more of each key than the row's line; it names the same keys.
+  std::vector<std::string> in_manual;
+  for (const ManualEntry& entry :
+       manual_entries(read_text(SOURCE + "/packaging/korvald.6"), "KEYS", "The window's own keys"))
+    in_manual.push_back(entry.tag);
+  EXPECT_EQ(in_manual, names);
 }
 
 }  // namespace

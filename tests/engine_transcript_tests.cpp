@@ -5,7 +5,8 @@
 //   <? PATTERN any number of lines matching it may come here (thinking that depends on timing)
 //   # ...      a note
 // In a pattern "*" stands for one word and a final "..." for the rest of the line. The engine is
-// told "quit" at the end, must then say nothing more, and must end cleanly.
+// told "quit" at the end (unless the file sent it), must then say nothing more, and must end
+// cleanly.
 //
 // KORVALD_ENGINE_COMMAND in the environment runs another build of the engine instead, as words
 // separated by spaces: "wine build-windows/korvald-engine.exe" for the Windows build.
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -152,12 +154,15 @@ TEST_P(EngineTranscript, RunsAsWritten) {
     return engine.next_line();
   };
   int number = 0;
+  bool quit_sent = false;  // a dialogue may end in its own "quit", with what comes after it
   for (std::string line; std::getline(file, line);) {
     ++number;
     const std::string where = GetParam() + ":" + std::to_string(number) + ": ";
     if (line.empty() || line[0] == '#') continue;
     if (line.rfind("> ", 0) == 0) {
+      ASSERT_FALSE(quit_sent) << where << "nothing can follow quit";
       engine.send(line.substr(2));
+      quit_sent = line == "> quit";
     } else if (line.rfind("<? ", 0) == 0) {
       for (;;) {
         pending = next();
@@ -175,7 +180,7 @@ TEST_P(EngineTranscript, RunsAsWritten) {
     }
   }
   ASSERT_FALSE(pending) << GetParam() << ": unexpected line '" << *pending << "'";
-  engine.send("quit");
+  if (!quit_sent) engine.send("quit");
   const std::optional<std::string> extra = engine.next_line(5000);
   EXPECT_FALSE(extra) << GetParam() << ": unexpected line '" << *extra << "'";
   EXPECT_EQ(engine.exit_status(10'000), 0) << GetParam();
@@ -333,7 +338,8 @@ korvald::ChessPosition storm_position(const std::string& line) {
 }
 
 // UCI: every "go" gets one legal bestmove, every "isready" one readyok, in the order sent, and
-// the last report before a searched move names it. Seeded: a failure replays the same storm.
+// the last report before a searched move names it first in a line legal to its end. Seeded: a
+// failure replays the same storm.
 TEST(EngineStorm, UciStopIsreadyPositionGo) {
   for (const unsigned seed : {11u, 12u, 13u}) {
     std::mt19937 random(seed);
@@ -378,7 +384,7 @@ TEST(EngineStorm, UciStopIsreadyPositionGo) {
 
     std::size_t moves = 0;
     int ready = 0;
-    std::string last_pv;
+    std::vector<std::string> last_pv;
     while (moves < searched.size() || ready < readies) {
       const std::optional<std::string> line = engine.next_line(60'000);
       ASSERT_TRUE(line) << "seed " << seed << ": " << moves << " of " << searched.size()
@@ -387,7 +393,8 @@ TEST(EngineStorm, UciStopIsreadyPositionGo) {
       if (*line == "readyok") {
         ++ready;
       } else if (line->rfind("info depth", 0) == 0 && line->find(" pv ") != std::string::npos) {
-        last_pv = words(*line).back();
+        const std::vector<std::string> w = words(*line);
+        last_pv.assign(std::find(w.begin(), w.end(), "pv") + 1, w.end());
       } else if (line->rfind("bestmove ", 0) == 0) {
         ASSERT_LT(moves, searched.size()) << "seed " << seed << ": a bestmove too many";
         const std::string move = words(*line)[1];
@@ -397,7 +404,14 @@ TEST(EngineStorm, UciStopIsreadyPositionGo) {
         else
           EXPECT_TRUE(position.find_move(move)) << move << " in " << searched[moves];
         if (!last_pv.empty()) {
-          EXPECT_EQ(last_pv, move) << "seed " << seed;
+          EXPECT_EQ(last_pv.front(), move) << "seed " << seed;
+          // The whole line is legal, move after move, from the position searched.
+          korvald::ChessPosition walked = position;
+          for (const std::string& step : last_pv) {
+            const std::optional<korvald::ChessMove> legal = walked.find_move(step);
+            ASSERT_TRUE(legal) << step << " in the line of " << searched[moves];
+            walked.play(*legal);
+          }
         }
         last_pv.clear();
         ++moves;

@@ -44,6 +44,23 @@ grep -qx '    on two lines.' "$work/changelog" || fail "a continued item lost it
 grep -qx ' -- Someone <someone@korvald.invalid>  Thu, 17 Dec 2026 12:00:00 +0000' "$work/changelog" ||
   fail "the first release's trailer: $(grep '^ --' "$work/changelog")"
 
+# A build from a commit after the release heads both lists as a snapshot of it, dated by its
+# version, and the release follows whole.
+snapshot=1.1.0+git20270410.7.0abc123
+printf '%s' "$two_releases" | news appstream $snapshot >"$work/snapshot.xml" ||
+  fail "a snapshot's list was refused"
+head -1 "$work/snapshot.xml" |
+  grep -qx "    <release version=\"$snapshot\" date=\"2027-04-10\" type=\"development\">" ||
+  fail "the snapshot is not first: $(head -1 "$work/snapshot.xml")"
+grep -c '<release ' "$work/snapshot.xml" | grep -qx 3 || fail "not the snapshot and two releases"
+printf '%s' "$two_releases" | news debian $snapshot >"$work/snapshot.changelog" ||
+  fail "a snapshot's changelog was refused"
+head -1 "$work/snapshot.changelog" | grep -qx "korvald ($snapshot) unstable; urgency=medium" ||
+  fail "the snapshot's changelog starts: $(head -1 "$work/snapshot.changelog")"
+grep -q '^  \* A build of commit 0abc123, 7 commits after 1.1.0\.$' "$work/snapshot.changelog" ||
+  fail "the snapshot's entry: $(sed -n 3p "$work/snapshot.changelog")"
+grep -c '^korvald (' "$work/snapshot.changelog" | grep -qx 3 || fail "not three changelog entries"
+
 # Each NEWS that must be refused, and the words of the refusal.
 refused() {  # refused NAME EXPECTED_MESSAGE NEWS_TEXT
   if printf '%s' "$3" | news appstream 1.1.0 >/dev/null 2>"$work/error"; then
@@ -62,8 +79,13 @@ refused "a stray line" "NEWS:3: neither a release, an item nor its continuation:
   "$(printf 'Version 1.1.0, 2027-03-05\n- Slower.\nFaster.\n')"
 refused "no release at all" "no release" "Intro only."
 
-# The project's own NEWS is read as the build reads it.
-version=$(sh "$source_dir/tools/project-version.sh" "$source_dir/CMakeLists.txt")
+# A version after the release in another form than the one that sorts is refused.
+if printf '%s' "$two_releases" | news appstream 1.1.0+local >/dev/null 2>"$work/error"; then
+  fail "a version after the release without its commit's count was accepted"
+fi
+
+# The project's own NEWS is read as the build reads it, with the version this tree carries.
+version=$(sh "$source_dir/tools/project-version.sh")
 news debian "$version" <"$source_dir/NEWS" >/dev/null || fail "the project's NEWS was refused"
 
 [ $failures = 0 ] && echo "news tests passed"

@@ -9,6 +9,7 @@
 # of the last commit into build-dist/, and `make deb` builds the package from that archive
 # unpacked, so what is not committed is not in it.
 set -u
+given_package=$(if [ $# -ge 1 ]; then realpath "$1"; fi)
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 if [ "$(id -u)" != 0 ]; then
@@ -48,34 +49,70 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ $# -ge 1 ]; then
-  package=$(realpath "$1")
+# Builds the package of TREE's last commit as a fresh machine would: `make dist` writes the
+# source archive into DIST, `make deb` builds from it unpacked. Prints the package's path.
+package_of() {  # package_of TREE DIST LOG
+  local version
+  version=$(sh "$1/tools/project-version.sh")
+  rm -rf "$2/korvald-$version"
+  if ! { make -C "$1" dist DIST_DIR="$2" && tar -xzf "$2/korvald-$version.tar.gz" -C "$2" &&
+    make -C "$2/korvald-$version" deb; } >"$3" 2>&1; then
+    tail -40 "$3"
+    echo "FAILED: make deb from the source archive of $1" >&2
+    return 1
+  fi
+  realpath "$2/korvald-$version/$(sed -n 's/^Built \(.*\.deb\)$/\1/p' "$3")"
+}
+
+# Versions of successive commits sort one above the other, and above the release, in dpkg's
+# order: three commits made in a clone, the last on the next day.
+tree=$(pwd)
+git clone -q "$tree" "$work/later"
+git -C "$work/later" -c user.name=Tester -c user.email=tester@korvald.invalid \
+  commit -q --allow-empty -m "A later commit"
+first=$(sh "$work/later/tools/project-version.sh")
+day=$(TZ=UTC git -C "$work/later" show -s --format=%cd --date=format-local:%Y-%m-%d HEAD)
+next_day=$(date -u -d "$day 12:00 +1 day" +%Y-%m-%dT12:00:00Z)
+versions="$(sh tools/project-version.sh --release) $(sh tools/project-version.sh) $first"
+for when in "" "$next_day"; do
+  env ${when:+GIT_COMMITTER_DATE=$when} git -C "$work/later" -c user.name=Tester \
+    -c user.email=tester@korvald.invalid commit -q --allow-empty -m "Another commit"
+  versions="$versions $(sh "$work/later/tools/project-version.sh")"
+done
+echo "== versions of the release and of four commits after it: $versions"
+set -- $versions
+while [ $# -ge 2 ]; do
+  check "$1 sorts below $2" dpkg --compare-versions "$1" lt "$2"
+  shift
+done
+git -C "$work/later" reset -q --hard HEAD~2  # the package below is built one commit after ours
+
+if [ -n "$given_package" ]; then
+  package=$given_package
 else
   echo "== make dist, then make deb from the archive"
   # A fixed folder rather than a fresh one, so that a compiler cache can serve the next run.
-  dist=build-dist
-  version=$(git show HEAD:CMakeLists.txt | sh tools/project-version.sh)
-  rm -rf "$dist/korvald-$version"
-  if ! { make dist DIST_DIR="$dist" && tar -xzf "$dist/korvald-$version.tar.gz" -C "$dist" &&
-    make -C "$dist/korvald-$version" deb; } >"$work/build.log" 2>&1; then
-    tail -40 "$work/build.log"
-    echo "FAILED: make deb from the source archive"
-    exit 1
-  fi
-  cd "$dist/korvald-$version"
+  package=$(package_of "$tree" build-dist "$work/build.log") || exit 1
+  cd "$(dirname "$package")/.."
   sed -n '/^Checking .* with lintian/,$p' "$work/build.log"
-  package=$(realpath "$(sed -n 's/^Built \(.*\.deb\)$/\1/p' "$work/build.log")")
+  archive="$tree/build-dist/$(basename "$(pwd)").tar.gz"
+  tar -tzf "$archive" >"$work/archive.txt"
+  check "the source archive carries the licence" grep -qx "$(basename "$(pwd)")/COPYING" "$work/archive.txt"
+  check "the source archive carries its version" \
+    [ "$(tar -xzOf "$archive" "$(basename "$(pwd)")/VERSION")" = "$(basename "$(pwd)" | sed 's/^korvald-//')" ]
 fi
 version=$(dpkg-deb -f "$package" Version)
 echo "== $package: version $version, $(du -k "$package" | cut -f1) KiB"
 sh tools/install-deps.sh lintian desktop-file-utils appstream >/dev/null
 
 # ---- The package before it is installed ------------------------------------------------------
-check "the package's version is the project's" \
-  [ "$version" = "$(sh tools/project-version.sh CMakeLists.txt)" ]
+check "the package's version is the one its source archive carries" \
+  [ "$version" = "$(sh tools/project-version.sh)" ]
 echo "== lintian (errors and warnings fail; overrides say why one is kept)"
 lintian --fail-on error,warning --info --display-info --show-overrides "$package"
 check "lintian finds no error or warning" [ $? = 0 ]
+check "lintian -I --pedantic says nothing" \
+  sh -c "[ -z \"\$(lintian -I --pedantic '$package' 2>/dev/null)\" ]"
 dpkg-deb -I "$package" | grep -E '^ (Depends|Installed-Size):'
 
 # ---- Installed -------------------------------------------------------------------------------
@@ -107,6 +144,20 @@ player /usr/games/korvald --headless --seed 11 --keys '6{wait 6}' --text "$work/
 check "the upgraded game resumes the saved game at move 3" \
   sh -c "grep -A1 'Move #' '$work/resumed.txt' | grep -q ' 3 '"
 
+# The package built one commit later upgrades this one, as after a `git pull` and `make deb`.
+echo "== make deb one commit later"
+if later=$(package_of "$work/later" "$work/later-dist" "$work/later.log"); then
+  later_version=$(dpkg-deb -f "$later" Version)
+  check "the later commit's package upgrades ours" quietly apt_get install "$later"
+  check "dpkg -s shows the later version $later_version" \
+    sh -c "dpkg -s korvald | grep -qx 'Version: $later_version'"
+  check "the later version is not ours" [ "$later_version" != "$version" ]
+  check "our package installs again over the later one" \
+    quietly apt_get install --allow-downgrades "$package"
+else
+  check "the package one commit later builds" false
+fi
+
 # ---- What the package holds ------------------------------------------------------------------
 dpkg -L korvald | sort >"$work/files"
 echo "== the package's files"
@@ -133,18 +184,20 @@ echo "== desktop-file-validate"
 desktop-file-validate /usr/share/applications/korvald.desktop
 check "desktop-file-validate passes the desktop entry" [ $? = 0 ]
 echo "== appstreamcli validate"
-appstreamcli validate --no-net --explain "$metainfo"
-check "appstreamcli validate passes the metainfo" [ $? = 0 ]
+appstreamcli validate --no-net --explain "$metainfo" >"$work/appstream.txt" 2>&1
+status=$?
+cat "$work/appstream.txt"
+check "appstreamcli validate passes the metainfo" [ $status = 0 ]
+check "appstreamcli validate warns of nothing" sh -c "! grep -q '^[EW]:' '$work/appstream.txt'"
 check "the metainfo's newest release is $version" \
   grep -q "<release version=\"$version\"" "$metainfo"
-# Software centres fetch the screenshots from where the tree is published: each must be a picture
-# the tree holds.
-homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
-screenshots=$(sed -n "s|.*<image>$homepage/\\(.*\\)</image>.*|\\1|p" "$metainfo")
-check "the metainfo shows screenshots" [ -n "$screenshots" ]
-for picture in $screenshots; do
-  check "the screenshot $picture is in the tree" [ -s "$picture" ]
-done
+check "the metainfo names GPL-3.0-or-later" \
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo"
+# The project has no published address yet: no homepage, and no screenshot to fetch from one.
+check "the metainfo names no address nobody serves" sh -c "! grep -q -e '<url' -e '<image' '$metainfo'"
+check "the copyright file names GPL-3+ and Debian's copy of the licence" \
+  sh -c "grep -qx 'License: GPL-3+' /usr/share/doc/korvald/copyright &&
+         grep -q '/usr/share/common-licenses/GPL-3' /usr/share/doc/korvald/copyright"
 
 # ---- The installed programs, from their installed paths ---------------------------------------
 for program in korvald korvald-tool korvald-engine; do

@@ -31,8 +31,8 @@ EngineEvent EventQueue::pop() {
   return event;
 }
 
-EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events)
-    : files_(std::move(files)), out_(out), events_(events) {
+EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events, std::string name)
+    : files_(std::move(files)), out_(out), name_(std::move(name)), events_(events) {
   for (const EngineOption& option : ENGINE_OPTIONS) option.apply(*this, option.default_value);
   if (!platform_) restart_random_stream();
   Game loader(*platform_);
@@ -120,6 +120,18 @@ void EngineSession::stop() {
   }
   stopped_.notify_all();
   if (platform_) platform_->request_stop();
+}
+
+void EngineSession::ponder_hit(const ThinkingLimits& limits) {
+  const std::int64_t now_us = monotonic_us();
+  if (platform_)
+    platform_->set_deadlines(limits.soft_us > 0 ? now_us + limits.soft_us : 0,
+                             limits.hard_us > 0 ? now_us + limits.hard_us : 0);
+  {
+    const std::lock_guard lock(stop_mutex_);
+    stop_asked_ = true;
+  }
+  stopped_.notify_all();
 }
 
 void EngineSession::wait() {

@@ -69,16 +69,19 @@ struct EngineOptions {
   Strength strength;
   bool own_book = false;
   std::uint32_t seed = 0;  // 0: from the clock
+  bool ponder = false;     // the reply expected is named with each move
 };
 
 class EngineSession {
  public:
-  EngineSession(Files files, LineWriter& out, EventQueue& events);
+  // `name` is how the engine introduces itself, with its version.
+  EngineSession(Files files, LineWriter& out, EventQueue& events, std::string name);
   ~EngineSession();
   EngineSession(const EngineSession&) = delete;
   EngineSession& operator=(const EngineSession&) = delete;
 
   LineWriter& out() { return out_; }
+  const std::string& name() const { return name_; }
   const EngineOptions& options() const { return options_; }
   Strength& strength() { return options_.strength; }
   void set_own_book(bool on) { options_.own_book = on; }
@@ -96,6 +99,9 @@ class EngineSession {
              LevelListener listener, std::function<void(const ThinkingResult&)> done);
   // The thinking in hand is to answer now, from the deepest level it has.
   void stop();
+  // The thinking in hand, started until stop (pondering), goes on under `limits` counted from
+  // now, and answers when they or its levels end: the move it pondered on was played.
+  void ponder_hit(const ThinkingLimits& limits);
   // Waits for the thread to end; its `done` is then queued but not yet run.
   void wait();
   // A thinking has started whose `done` has not yet run.
@@ -106,6 +112,7 @@ class EngineSession {
 
   Files files_;
   LineWriter& out_;
+  std::string name_;
   EventQueue& events_;
   EngineOptions options_;
   std::unique_ptr<EnginePlatform> platform_;
@@ -116,7 +123,7 @@ class EngineSession {
   std::thread thread_;
   std::mutex stop_mutex_;
   std::condition_variable stopped_;
-  bool stop_asked_ = false;
+  bool stop_asked_ = false;         // a thinking until stop may answer
   int started_ = 0, finished_ = 0;  // counted on the main loop
 };
 

@@ -5,11 +5,13 @@
 
 #include "engine/computer_turn.h"
 #include "engine/evaluation.h"
+#include "engine/expected_line.h"
 #include "engine/fast_search.h"
 #include "engine/opening_book.h"
 #include "rules/level.h"
 #include "rules/move_code.h"
 #include "standard_chess/mate_search.h"
+#include "standard_chess/root_draws.h"
 
 namespace korvald {
 namespace {
@@ -87,12 +89,12 @@ class DeafPlatform final : public Platform {
   std::int64_t now_us() override { return monotonic_us(); }
 };
 
-std::optional<FastRootLists> unstoppable_root_lists(Game& g, Side side) {
+std::optional<FastRootLists> unstoppable_root_lists(Game& g, Side side, const RootRules& rules) {
   DeafPlatform deaf(g.platform);
   Game quiet(deaf);
   static_cast<State&>(quiet) = g;
   quiet.bounds_table = g.bounds_table;
-  std::optional<FastRootLists> lists = fast_root_lists(quiet, side);
+  std::optional<FastRootLists> lists = fast_root_lists(quiet, side, rules);
   static_cast<State&>(g) = quiet;
   return lists;
 }
@@ -118,164 +120,300 @@ struct Verdict {
   int mate = 0;
 };
 
+bool allowed(const std::vector<ChessMove>& only, const ChessMove& m) {
+  return only.empty() || std::find(only.begin(), only.end(), m) != only.end();
+}
+
+// The legal moves the choice may fall on, `first` first; a promotion as a queen, as the root has
+// it.
+std::vector<ChessMove> candidates(const ChessPosition& position, const ChessMove& first,
+                                  const std::vector<RootScore>& narrowed,
+                                  const std::vector<ChessMove>& only) {
+  std::vector<ChessMove> moves{first};
+  const auto add = [&](const ChessMove& m) {
+    if (allowed(only, m) && std::find(moves.begin(), moves.end(), m) == moves.end())
+      moves.push_back(m);
+  };
+  for (const RootScore& entry : narrowed)
+    if (auto m = position.find_code(entry.code)) add(*m);
+  for (const ChessMove& m : position.legal_moves())
+    if (m.promotion == EMPTY || m.promotion == QUEEN) add(m);
+  return moves;
+}
+
 // Where the game sees a won game, the quickest mate proved, the game's choice first among equals;
 // otherwise the game's choice. The game scores a side left without a move alike at any depth,
 // mated or stalemated, so among its winning moves it may pick a stalemate, or a move that only
 // keeps a mate in hand, again and again until the game is drawn by repetition. A mate within the
 // search's reach is a win in the game's scoring too: the mate played is a move of the same
 // standing.
-Verdict quickest_mate(MateSearch& mates, const ChessPosition& position, const ChessMove& chosen,
-                      const std::vector<RootScore>& narrowed, int score, int half_moves) {
-  if (score < WINNING_SCORE) return {chosen, proved_mate(mates, chosen, score, half_moves)};
-  std::vector<ChessMove> candidates{chosen};
-  for (const RootScore& entry : narrowed)
-    if (auto m = position.find_code(entry.code)) candidates.push_back(*m);
-  for (const ChessMove& m : position.legal_moves())
-    if ((m.promotion == EMPTY || m.promotion == QUEEN) &&
-        std::find(candidates.begin(), candidates.end(), m) == candidates.end())
-      candidates.push_back(m);
+Verdict quickest_mate(MateSearch& mates, const std::vector<ChessMove>& moves, int half_moves) {
   const int reach = (half_moves + 1) / 2;
-  for (int moves = 1; moves <= reach; ++moves) {
-    for (const ChessMove& m : candidates) {
-      const std::optional<bool> mates_here = mates.mates_in(m, moves);
-      if (!mates_here) return {chosen, 0};  // abandoned before it knew: the game's choice stands
-      if (*mates_here) return {m, moves};
+  for (int n = 1; n <= reach; ++n) {
+    for (const ChessMove& m : moves) {
+      const std::optional<bool> mates_here = mates.mates_in(m, n);
+      if (!mates_here) return {moves.front(), 0};  // abandoned before it knew: the choice stands
+      if (*mates_here) return {m, n};
     }
   }
-  return {chosen, 0};
+  return {moves.front(), 0};
 }
+
+// Where the game sees a lost game, the defence that holds out longest: a move after which no mate
+// is proved within the search's reach, the game's choice first; else the latest mate. A player
+// who is mated makes the winner find every move.
+Verdict longest_defence(MateSearch& mates, const std::vector<ChessMove>& moves, int half_moves) {
+  const int reach = half_moves / 2;
+  Verdict longest{moves.front(), 0};
+  for (const ChessMove& m : moves) {
+    const std::optional<int> mated_in = mates.moves_to_be_mated(m, reach);
+    if (!mated_in) return {moves.front(), 0};  // abandoned: the game's choice stands
+    if (*mated_in == 0) return {m, 0};
+    if (longest.mate == 0 || *mated_in > -longest.mate) longest = {m, -*mated_in};
+  }
+  return longest;
+}
+
+// One move's thinking, phase by phase: the opening moves the game plays without a search, the
+// search level by level, the choice among the deepest level's moves with standard chess's mends,
+// and its last report.
+class Thinking {
+ public:
+  Thinking(EnginePlatform& platform, const ChessPosition& position, const Strength& strength,
+           const ThinkingLimits& limits, const LevelListener& listener,
+           std::shared_ptr<BoundsTable>* table)
+      : platform_(platform),
+        position_(position),
+        strength_(strength),
+        limits_(limits),
+        listener_(listener),
+        table_(table),
+        start_us_(monotonic_us()),
+        g_(platform),
+        side_(position.side_to_move()),
+        mates_(position, [&platform] { return platform.poll_key() != ESCAPE_KEY; }) {
+    static_cast<State&>(g_) = position.state();
+    if (table) g_.bounds_table = *table;
+    g_.tick_sound = 0;
+    g_.white_is_computer = side_ == WHITE ? 1 : 0;
+    g_.black_is_computer = side_ == BLACK ? 1 : 0;
+    for (const ChessMove& m : limits.only_moves) rules_.only.push_back(m.code);
+  }
+
+  ThinkingResult run() {
+    ThinkingResult result;
+    if (position_.legal_moves().empty()) {
+      result.state_after = g_;
+      return result;
+    }
+    const DrawRandom draw = platform_draws(g_);
+    // Moves chosen by the driving program are searched: the fixed first move and the book may
+    // not be among them.
+    if (auto opening = limits_.only_moves.empty()
+                           ? opening_move(g_, side_, position_, draw, result.source)
+                           : std::nullopt) {
+      result.move = opening;
+      result.line = {*opening};
+      result.state_after = g_;
+      return result;
+    }
+    search_levels();
+    if (deepest_) choose(draw, result);
+    // The root list is built from the standard castling rights, so this cannot happen; the move
+    // sent must be legal all the same.
+    if (!result.move) result.move = position_.legal_moves().front();
+    if (result.line.empty()) result.line = {*result.move};
+    result.source = MoveSource::search;
+    result.state_after = g_;
+    if (table_) *table_ = g_.bounds_table;
+    return result;
+  }
+
+ private:
+  // Once a second, the level in hand, for a driving program to show that the thinking goes on.
+  void report_progress(std::uint64_t positions) {
+    const std::int64_t now_us = monotonic_us();
+    if (now_us < next_progress_us_) return;
+    next_progress_us_ = now_us + PROGRESS_INTERVAL_US;
+    in_hand_.nodes = nodes_before_ + positions;
+    in_hand_.elapsed_us = now_us - start_us_;
+    listener_(in_hand_);
+  }
+
+  void count_mate_search() {
+    nodes_before_ += mates_.positions() - mate_positions_;
+    mate_positions_ = mates_.positions();
+  }
+
+  // The root moves that draw at once, and while ahead by the last level's score, those that let
+  // the other side draw: settled before each level's search.
+  const RootRules& rules_for_level() {
+    const bool ahead = last_report_ && for_side(side_, last_report_->score) > AHEAD_MARGIN &&
+                       last_report_->mate >= 0;
+    if (!draws_known_ || ahead != draws_ahead_) {
+      rules_.settled = root_draws(position_, limits_.earlier_positions, ahead);
+      draws_known_ = true;
+      draws_ahead_ = ahead;
+    }
+    return rules_;
+  }
+
+  // Whether a level expected to take `growth` times the last one still fits the time.
+  bool next_level_fits() const {
+    const std::int64_t now_us = monotonic_us();
+    const double expected_us = static_cast<double>(last_us_) * growth(before_us_, last_us_);
+    // A clock given while the thinking goes on (a ponder hit) counts from then.
+    const std::int64_t soft_deadline_us = platform_.soft_deadline_us();
+    if (soft_deadline_us > 0 &&
+        static_cast<double>(now_us) + expected_us > static_cast<double>(soft_deadline_us))
+      return false;
+    return limits_.soft_us <= 0 || static_cast<double>(now_us - start_us_) + expected_us <=
+                                       static_cast<double>(limits_.soft_us);
+  }
+
+  // The expected line after `move`, searched at the level in g_: from the table of bounds.
+  std::vector<ChessMove> line_after(const ChessMove& move) {
+    std::vector<ChessMove> line{move};
+    const Level level = level_of(g_);
+    std::vector<int> replies =
+        expected_replies(g_, position_.state(), side_, move.code, level.depth - ROOT_LAYER + 1);
+    if (replies.empty())
+      replies = expected_replies(g_, position_.state(), side_, move.code, level.depth - ROOT_LAYER);
+    ChessPosition walked = position_;
+    walked.play(move);
+    for (const int code : replies) {
+      const std::optional<ChessMove> next = walked.find_code(code);
+      if (!next) break;  // a castling the game's own rule allows: the line ends before it
+      line.push_back(*next);
+      walked.play(*next);
+    }
+    return line;
+  }
+
+  // Level by level from one half-move, the digit's parity kept (its second look at the best
+  // three), while the time and the depth asked for allow.
+  void search_levels() {
+    StopWatching stop_watching{platform_};
+    if (listener_) {
+      in_hand_.kind = LevelReport::Kind::searching;
+      next_progress_us_ = start_us_ + PROGRESS_INTERVAL_US;
+      platform_.watch([this](std::uint64_t positions) { report_progress(positions); });
+    }
+    const Level top = Level::of_digit(strength_.level).deeper(strength_.extra_half_moves);
+    const Level first = Level::of_digit(top.odd);
+    for (Level level = first; level.depth <= top.depth; level = level.deeper(1)) {
+      if (deepest_) {
+        if (limits_.max_half_moves > 0 && level.half_moves() > limits_.max_half_moves) break;
+        if (!next_level_fits()) break;
+      }
+      set_level(g_, level);
+      in_hand_.level = level.digit();
+      in_hand_.half_moves = level.half_moves();
+      const std::int64_t level_start_us = monotonic_us();
+      std::optional<FastRootLists> lists;
+      try {
+        lists = fast_root_lists(g_, side_, rules_for_level());
+      } catch (const GameEnded&) {  // stopped, or out of time: the deepest level done stands
+        break;
+      }
+      if (!lists) break;  // not one king a side, which a loaded position always has
+      before_us_ = last_us_;
+      last_us_ = monotonic_us() - level_start_us;
+      deepest_ = std::move(lists);
+      nodes_before_ += deepest_->nodes;
+      LevelReport report = level_report(g_, side_, *deepest_, position_);
+      report.mate =
+          proved_mate(mates_, report.best, for_side(side_, report.score), searched_half_moves(g_));
+      count_mate_search();
+      report.nodes = nodes_before_;
+      report.elapsed_us = monotonic_us() - start_us_;
+      report.line = line_after(report.best);
+      if (listener_) listener_(report);
+      last_report_ = report;
+    }
+    if (!deepest_) {
+      // Stopped before the first level ended: the first level, searched to its end, is instant.
+      set_level(g_, first);
+      deepest_ = unstoppable_root_lists(g_, side_, rules_for_level());
+      if (deepest_) nodes_before_ += deepest_->nodes;
+    }
+  }
+
+  // The game's choice among the deepest level's moves, then standard chess's mends: the quickest
+  // mate where the game sees a won game, the longest defence where it sees a lost one.
+  void choose(const DrawRandom& draw, ThinkingResult& result) {
+    store_narrowed_list(g_, *deepest_);
+    const int entry = choose_root_entry(g_, side_, draw);
+    play_root_entry(g_, entry);
+    result.move = position_.find_code(layer_one_move(g_).code);
+    if (!result.move) return;
+    const int score = g_.move_score[ROOT_LAYER][entry];
+    const int mover_score = for_side(side_, score);
+    const int half_moves = searched_half_moves(g_);
+    Verdict verdict{*result.move, 0};
+    if (mover_score >= WINNING_SCORE || mover_score <= -WINNING_SCORE) {
+      const std::vector<ChessMove> moves =
+          candidates(position_, *result.move, deepest_->narrowed, limits_.only_moves);
+      verdict = mover_score > 0 ? quickest_mate(mates_, moves, half_moves)
+                                : longest_defence(mates_, moves, half_moves);
+      count_mate_search();
+    }
+    result.move = verdict.move;
+    result.line = line_after(verdict.move);
+    // The last word before the move names it, with its score.
+    if (last_report_ && last_report_->best == verdict.move && last_report_->score == score &&
+        last_report_->mate == verdict.mate)
+      return;
+    LevelReport played = last_report_.value_or(level_report(g_, side_, *deepest_, position_));
+    played.kind = LevelReport::Kind::played;
+    played.best = verdict.move;
+    played.score = score;
+    played.mate = verdict.mate;
+    played.nodes = nodes_before_;
+    played.elapsed_us = monotonic_us() - start_us_;
+    played.line = result.line;
+    if (listener_) listener_(played);
+  }
+
+  struct StopWatching {
+    EnginePlatform& platform;
+    ~StopWatching() { platform.watch(nullptr); }
+  };
+
+  EnginePlatform& platform_;
+  const ChessPosition& position_;
+  const Strength& strength_;
+  const ThinkingLimits& limits_;
+  const LevelListener& listener_;
+  std::shared_ptr<BoundsTable>* table_;
+  const std::int64_t start_us_;
+  Game g_;
+  const Side side_;
+  MateSearch mates_;
+  RootRules rules_;
+  bool draws_known_ = false, draws_ahead_ = false;
+  std::uint64_t nodes_before_ = 0;  // of the levels ended, and the mate searches
+  std::uint64_t mate_positions_ = 0;
+  LevelReport in_hand_;
+  std::int64_t next_progress_us_ = 0;
+  std::optional<FastRootLists> deepest_;
+  std::optional<LevelReport> last_report_;
+  std::int64_t before_us_ = 0, last_us_ = 0;
+};
 
 }  // namespace
 
 ThinkingResult think(EnginePlatform& platform, const ChessPosition& position,
                      const Strength& strength, const ThinkingLimits& limits,
                      const LevelListener& listener, std::shared_ptr<BoundsTable>* table) {
-  const std::int64_t start_us = monotonic_us();
-  Game g(platform);
-  static_cast<State&>(g) = position.state();
-  if (table) g.bounds_table = *table;
-  const Side side = position.side_to_move();
-  g.tick_sound = 0;
-  g.white_is_computer = side == WHITE ? 1 : 0;
-  g.black_is_computer = side == BLACK ? 1 : 0;
-  ThinkingResult result;
-  if (position.legal_moves().empty()) {
-    result.state_after = g;
-    return result;
-  }
-  const DrawRandom draw = platform_draws(g);
+  return Thinking(platform, position, strength, limits, listener, table).run();
+}
 
-  if (auto opening = opening_move(g, side, position, draw, result.source)) {
-    result.move = opening;
-    result.state_after = g;
-    return result;
-  }
-
-  std::uint64_t nodes_before = 0;  // of the levels ended, and the mate searches
-  MateSearch mates(position, [&platform] { return platform.poll_key() != ESCAPE_KEY; });
-  std::uint64_t mate_positions = 0;
-  const auto count_mate_search = [&] {
-    nodes_before += mates.positions() - mate_positions;
-    mate_positions = mates.positions();
-  };
-
-  // Once a second, the level in hand, for a driving program to show that the thinking goes on.
-  LevelReport in_hand;
-  in_hand.kind = LevelReport::Kind::searching;
-  std::int64_t next_progress_us = start_us + PROGRESS_INTERVAL_US;
-  struct StopWatching {
-    EnginePlatform& platform;
-    ~StopWatching() { platform.watch(nullptr); }
-  } stop_watching{platform};
-  if (listener) {
-    platform.watch([&](std::uint64_t positions) {
-      const std::int64_t now_us = monotonic_us();
-      if (now_us < next_progress_us) return;
-      next_progress_us = now_us + PROGRESS_INTERVAL_US;
-      in_hand.nodes = nodes_before + positions;
-      in_hand.elapsed_us = now_us - start_us;
-      listener(in_hand);
-    });
-  }
-
-  std::optional<FastRootLists> deepest;
-  std::optional<LevelReport> last_report;
-  std::int64_t before_us = 0, last_us = 0;
-  const Level top = Level::of_digit(strength.level).deeper(strength.extra_half_moves);
-  // Level by level from one half-move, the digit's parity kept: its second look at the best three.
-  const Level first = Level::of_digit(top.odd);
-  for (Level level = first; level.depth <= top.depth; level = level.deeper(1)) {
-    if (deepest) {
-      if (limits.max_half_moves > 0 && level.half_moves() > limits.max_half_moves) break;
-      const std::int64_t elapsed_us = monotonic_us() - start_us;
-      const double expected_us = static_cast<double>(last_us) * growth(before_us, last_us);
-      if (limits.soft_us > 0 &&
-          static_cast<double>(elapsed_us) + expected_us > static_cast<double>(limits.soft_us))
-        break;
-    }
-    set_level(g, level);
-    in_hand.level = level.digit();
-    in_hand.half_moves = level.half_moves();
-    const std::int64_t level_start_us = monotonic_us();
-    std::optional<FastRootLists> lists;
-    try {
-      lists = fast_root_lists(g, side);
-    } catch (const GameEnded&) {  // stopped, or out of time: the deepest level done stands
-      break;
-    }
-    if (!lists) break;  // not one king a side, which a loaded position always has
-    before_us = last_us;
-    last_us = monotonic_us() - level_start_us;
-    deepest = std::move(lists);
-    nodes_before += deepest->nodes;
-    LevelReport report = level_report(g, side, *deepest, position);
-    report.mate =
-        proved_mate(mates, report.best, for_side(side, report.score), searched_half_moves(g));
-    count_mate_search();
-    report.nodes = nodes_before;
-    report.elapsed_us = monotonic_us() - start_us;
-    if (listener) listener(report);
-    last_report = report;
-  }
-  if (!deepest) {
-    // Stopped before the first level ended: the first level, searched to its end, is instant.
-    set_level(g, first);
-    deepest = unstoppable_root_lists(g, side);
-    if (deepest) nodes_before += deepest->nodes;
-  }
-
-  if (deepest) {
-    store_narrowed_list(g, *deepest);
-    const int entry = choose_root_entry(g, side, draw);
-    play_root_entry(g, entry);
-    result.move = position.find_code(layer_one_move(g).code);
-    if (result.move) {
-      const int score = g.move_score[ROOT_LAYER][entry];
-      const Verdict verdict = quickest_mate(mates, position, *result.move, deepest->narrowed,
-                                            for_side(side, score), searched_half_moves(g));
-      count_mate_search();
-      result.move = verdict.move;
-      // The last word before the move names it, with its score.
-      if (!last_report || !(last_report->best == verdict.move) || last_report->score != score ||
-          last_report->mate != verdict.mate) {
-        LevelReport played = last_report.value_or(level_report(g, side, *deepest, position));
-        played.kind = LevelReport::Kind::played;
-        played.best = verdict.move;
-        played.score = score;
-        played.mate = verdict.mate;
-        played.nodes = nodes_before;
-        played.elapsed_us = monotonic_us() - start_us;
-        if (listener) listener(played);
-      }
-    }
-  }
-  // The root list is built from the standard castling rights, so this cannot happen; the move
-  // sent must be legal all the same.
-  if (!result.move) result.move = position.legal_moves().front();
-  result.source = MoveSource::search;
-  result.state_after = g;
-  if (table) *table = g.bounds_table;
-  return result;
+std::string line_text(const LevelReport& report) {
+  if (report.line.empty()) return coordinate_text(report.best);
+  std::string text;
+  for (const ChessMove& m : report.line) text += (text.empty() ? "" : " ") + coordinate_text(m);
+  return text;
 }
 
 void carry_book(const State& from, State& to) {

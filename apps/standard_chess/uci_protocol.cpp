@@ -1,8 +1,10 @@
 #include "standard_chess/uci_protocol.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "standard_chess/command_words.h"
+#include "standard_chess/root_draws.h"
 #include "standard_chess/time_budget.h"
 
 namespace korvald {
@@ -41,14 +43,18 @@ bool UciProtocol::handle(std::string_view line) {
   if (words.empty()) return true;
   const std::string& command = words[0];
   if (command == "quit") {
+    // The search in hand still answers with its move; nothing held is started after it.
+    quitting_ = true;
+    held_.clear();
     session_.stop();
     return false;
   }
   // Once one command waits for the search, every later one waits behind it, so that all are
   // applied in the order sent. An infinite search would never end by itself: the first command
-  // that waits for it ends it, as "stop" would; "ucinewgame" ends any search.
+  // that waits for it ends it, as "stop" would; "ucinewgame" ends any search, wherever it comes
+  // among the commands held, since the game it was for is over.
   if (!held_.empty() || (session_.thinking() && waits_for_search(command))) {
-    if (held_.empty() && (infinite_ || command == "ucinewgame")) session_.stop();
+    if ((held_.empty() && infinite_) || command == "ucinewgame") session_.stop();
     held_.emplace_back(line);
     return true;
   }
@@ -68,8 +74,15 @@ bool UciProtocol::handle(std::string_view line) {
     session_.stop();
   } else if (command == "d") {
     tell("position " + given_.position.fen());
-  } else if (command == "ponderhit" || command == "debug" || command == "register") {
-    // Never pondering, nothing to debug or register: nothing to do.
+  } else if (command == "ponderhit") {
+    // The move pondered on was played: the search goes on, now on the clock it was given.
+    if (pondering_ && session_.thinking()) {
+      pondering_ = false;
+      infinite_ = ponder_infinite_;
+      session_.ponder_hit(ponder_limits_);
+    }
+  } else if (command == "debug" || command == "register") {
+    // Nothing to debug or register: nothing to do.
   } else {
     tell("unknown command: " + shown_input(join_words(words, 0, words.size())));
   }
@@ -77,6 +90,7 @@ bool UciProtocol::handle(std::string_view line) {
 }
 
 void UciProtocol::apply_held() {
+  if (quitting_) return;
   std::deque<std::string> held;
   held.swap(held_);
   // A "go" among them starts a search, and the commands after it wait for that one.
@@ -90,7 +104,7 @@ void UciProtocol::end_of_input() {
 
 void UciProtocol::identify() {
   LineWriter& out = session_.out();
-  out.line("id name KORVALD Chess");
+  out.line("id name " + session_.name());
   out.line("id author the KORVALD Chess developers");
   for (const EngineOption& option : ENGINE_OPTIONS) {
     const int value = option.default_value;
@@ -120,7 +134,7 @@ void UciProtocol::set_option(const std::vector<std::string>& words) {
 
 void UciProtocol::new_game() {
   session_.new_game();
-  given_ = Line{"startpos", {}, session_.start_position()};
+  given_ = Line{"startpos", {}, session_.start_position(), {}};
   played_ = given_;
 }
 
@@ -146,10 +160,14 @@ void UciProtocol::position(const std::vector<std::string>& words) {
   } else if (given_.continued_by(base, moves)) {
     next = given_;
   } else {
-    next = Line{base, {}, session_.start_position()};
+    next = Line{base, {}, session_.start_position(), {}};
     if (base != "startpos") {
       if (auto problem = next.position.load_fen(base)) {
-        tell("position refused: " + *problem);
+        // What was searched before belongs to another game: the start stands in its place, and
+        // the driving program is told so.
+        tell("position refused: " + *problem + "; the start position stands instead");
+        given_ = Line{"startpos", {}, session_.start_position(), {}};
+        played_ = given_;
         return;
       }
     } else if (!moves.empty()) {
@@ -162,6 +180,7 @@ void UciProtocol::position(const std::vector<std::string>& words) {
       tell("illegal move " + shown_input(moves[i]) + ": the position stands before it");
       break;
     }
+    next.earlier.push_back(repetition_key(next.position));
     next.position.play(*move);
     next.moves.push_back(moves[i]);
   }
@@ -175,6 +194,8 @@ void UciProtocol::go(const std::vector<std::string>& words) {
   std::int64_t move_time_ms = 0;
   bool has_clock = false;
   int depth = 0;
+  bool ponder = false;
+  std::vector<ChessMove> only_moves;
   infinite_ = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];
@@ -182,9 +203,18 @@ void UciProtocol::go(const std::vector<std::string>& words) {
       infinite_ = true;
       continue;
     }
-    if (word == "ponder" || word == "searchmoves") {
-      // No pondering; the search looks at every move, as the game always did.
-      while (i + 1 < words.size() && !is_go_word(words[i + 1])) ++i;
+    if (word == "searchmoves") {
+      while (i + 1 < words.size() && !is_go_word(words[i + 1])) {
+        const std::string& text = words[++i];
+        if (auto move = given_.position.find_move(text))
+          only_moves.push_back(*move);
+        else
+          tell("searchmoves: no legal move " + shown_input(text));
+      }
+      continue;
+    }
+    if (word == "ponder") {
+      ponder = true;
       continue;
     }
     if (!is_go_word(word) || i + 1 >= words.size()) {
@@ -221,6 +251,16 @@ void UciProtocol::go(const std::vector<std::string>& words) {
       limits = limits_for_clock(clock);
   }
   limits.max_half_moves = depth;
+  limits.only_moves = std::move(only_moves);
+  limits.earlier_positions = given_.earlier;
+  // Pondering searches on the other side's time until "ponderhit" gives it its clock, or "stop".
+  pondering_ = pondered_search_ = ponder;
+  ponder_infinite_ = infinite_;
+  if (ponder) {
+    ponder_limits_ = limits;
+    limits.soft_us = limits.hard_us = 0;
+    infinite_ = true;
+  }
   session_.start(
       given_.position, limits, infinite_, [this, side](const LevelReport& r) { report(r, side); },
       [this](const ThinkingResult& result) { finish(result); });
@@ -243,11 +283,13 @@ void UciProtocol::report(const LevelReport& r, Side side) {
       r.mate != 0 ? "mate " + std::to_string(r.mate)
                   : "cp " + std::to_string(centipawns(side == WHITE ? r.score : -r.score));
   session_.out().line("info depth " + std::to_string(r.half_moves) + " score " + score + counts +
-                      " pv " + coordinate_text(r.best));
+                      " pv " + line_text(r));
 }
 
 void UciProtocol::finish(const ThinkingResult& result) {
   infinite_ = false;
+  const bool pondered = std::exchange(pondered_search_, false);
+  pondering_ = false;
   if (!result.move) {
     tell(given_.position.in_check() ? "no legal move: checkmate" : "no legal move: stalemate");
     session_.out().line("bestmove (none)");
@@ -260,9 +302,15 @@ void UciProtocol::finish(const ThinkingResult& result) {
   const std::string text = coordinate_text(*result.move);
   played_ = given_;
   carry_book(result.state_after, played_.position.state());
+  played_.earlier.push_back(repetition_key(played_.position));
   played_.position.play(*result.move);
   played_.moves.push_back(text);
-  session_.out().line("bestmove " + text);
+  // The reply expected, for the driving program to let the engine ponder on.
+  const bool tell_reply = pondered || session_.options().ponder;
+  session_.out().line("bestmove " + text +
+                      (tell_reply && result.line.size() >= 2
+                           ? " ponder " + coordinate_text(result.line[1])
+                           : std::string()));
   apply_held();
 }
 

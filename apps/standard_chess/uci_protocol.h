@@ -41,6 +41,7 @@ class UciProtocol {
     std::string base = "startpos";
     std::vector<std::string> moves;
     ChessPosition position;
+    std::vector<std::string> earlier;  // the positions before it, for the repetition rule
     // Do these moves from this base continue the line?
     bool continued_by(const std::string& base, const std::vector<std::string>& moves) const;
   };
@@ -50,6 +51,11 @@ class UciProtocol {
   Line played_;  // the same with the move last sent played on it
   bool infinite_ = false;
   bool input_ended_ = false;
+  bool pondering_ = false;        // a "go ponder" waits for "ponderhit" or "stop"
+  bool pondered_search_ = false;  // the search in hand began as one: its answer names a reply
+  bool ponder_infinite_ = false;  // it was also "infinite": after "ponderhit" it waits for stop
+  ThinkingLimits ponder_limits_;  // its clock, applied from "ponderhit" on
+  bool quitting_ = false;         // "quit" came: the search in hand answers, and the engine ends
   std::deque<std::string> held_;  // commands waiting for the search in hand to end
 };
 

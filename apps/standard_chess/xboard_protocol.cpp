@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "standard_chess/command_words.h"
+#include "standard_chess/root_draws.h"
 
 namespace korvald {
 namespace {
@@ -84,7 +85,9 @@ bool XboardProtocol::handle(std::string_view line) {
   } else if (command == "variant") {
     if (argument != "normal") error("unsupported variant", argument);
   } else if (command == "quit") {
-    session_.stop();
+    // xboard wants no move after "quit": the thinking in hand is dropped.
+    abandon_thinking();
+    stop_analysis();
     return false;
   } else if (command == "force") {
     abandon_thinking();
@@ -159,10 +162,10 @@ bool XboardProtocol::handle(std::string_view line) {
 void XboardProtocol::features() {
   LineWriter& out = session_.out();
   out.line("feature done=0");
-  out.line(
-      "feature myname=\"KORVALD Chess\" ping=1 setboard=1 usermove=1 time=1 draw=0 sigint=0 "
-      "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
-      "variants=\"normal\"");
+  out.line("feature myname=\"" + session_.name() +
+           "\" ping=1 setboard=1 usermove=1 time=1 draw=0 sigint=0 "
+           "sigterm=0 reuse=1 analyze=1 colors=0 playother=1 san=0 name=0 nps=0 memory=0 smp=0 "
+           "variants=\"normal\"");
   for (const EngineOption& option : ENGINE_OPTIONS) {
     const int value = option.default_value;
     if (option.kind == EngineOption::Kind::check)
@@ -209,7 +212,10 @@ void XboardProtocol::set_board(const std::string& fen) {
   abandon_thinking();
   ChessPosition next = session_.start_position();
   if (auto problem = next.load_fen(fen)) {
-    session_.out().line("tellusererror Illegal position: " + *problem);
+    // The position refused is quoted: a program that sends an empty board on purpose, to end
+    // an analysis, knows its own and shows the person nothing.
+    session_.out().line("tellusererror Illegal position (" + *problem +
+                        "): " + shown_input(fen, 100));
     return;
   }
   position_ = next;
@@ -273,6 +279,8 @@ void XboardProtocol::think_if_on_move() {
     limits = limits_for_clock(clock);
   }
   limits.max_half_moves = depth_limit_;
+  for (const ChessPosition& before : history_)
+    limits.earlier_positions.push_back(repetition_key(before));
   const int search = ++search_;
   thinking_ = true;
   const Side side = position_.side_to_move();
@@ -312,7 +320,7 @@ void XboardProtocol::report(const LevelReport& r, Side side, bool post) {
                                  : centipawns(side == WHITE ? r.score : -r.score);
   session_.out().line(std::to_string(r.half_moves) + " " + std::to_string(score) + " " +
                       std::to_string(r.elapsed_us / US_PER_CENTISECOND) + " " +
-                      std::to_string(r.nodes) + " " + coordinate_text(r.best));
+                      std::to_string(r.nodes) + " " + line_text(r));
 }
 
 void XboardProtocol::analyze() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "engine/narrowing.h"
 #include "engine/node_search.h"
@@ -27,8 +28,14 @@ struct Outcome {
 class RootSearch {
  public:
   RootSearch(Game& g, ThinkingKeyboard& keyboard, Side side, const CompactBoard& board,
-             std::vector<CompactMove> moves)
-      : side_(side), board_(board), moves_(std::move(moves)), searcher_(g, keyboard) {}
+             std::vector<CompactMove> moves, const RootRules& rules)
+      : side_(side), board_(board), moves_(std::move(moves)), searcher_(g, keyboard) {
+    settled_.resize(moves_.size());
+    for (const RootScore& known : rules.settled)
+      for (std::size_t i = 0; i < moves_.size(); ++i)
+        if (move_code(moves_[i]) == known.code)
+          settled_[i] = side == WHITE ? known.score : -known.score;
+  }
 
   int count() const { return static_cast<int>(moves_.size()); }
   std::uint64_t nodes() const { return searcher_.nodes(); }
@@ -37,6 +44,7 @@ class RootSearch {
 
   // Fail-soft score of an entry, in the side's view, `remaining` half-moves below the root move.
   int score(int entry, int remaining, int low, int high) {
+    if (settled_[entry]) return *settled_[entry];  // exact, wherever the window lies
     CompactBoard next = board_;
     make_move(next, moves_[entry]);
     searcher_.tick_before_root_move();
@@ -128,6 +136,7 @@ class RootSearch {
   Side side_;
   CompactBoard board_;
   std::vector<CompactMove> moves_;
+  std::vector<std::optional<int>> settled_;  // by entry, in the side's view
   NodeSearch searcher_;
 };
 
@@ -138,8 +147,8 @@ std::vector<CompactMove> root_moves(const CompactBoard& board, Side side) {
 
 // The lists of a position with at least one legal move.
 FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const CompactBoard& board,
-                          std::vector<CompactMove> moves) {
-  RootSearch root(g, keyboard, side, board, std::move(moves));
+                          std::vector<CompactMove> moves, const RootRules& rules) {
+  RootSearch root(g, keyboard, side, board, std::move(moves), rules);
   const int n = root.count();
   const Level level = level_of(g);
   const int remaining = level.depth - ROOT;
@@ -176,7 +185,7 @@ FastRootLists search_root(Game& g, ThinkingKeyboard& keyboard, Side side, const 
 
 }  // namespace
 
-std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
+std::optional<FastRootLists> fast_root_lists(Game& g, Side side, const RootRules& rules) {
   CompactBoard board;
   if (!board_from_layer(g, 1, board)) return std::nullopt;
   ThinkingKeyboard keyboard(g);
@@ -190,7 +199,14 @@ std::optional<FastRootLists> fast_root_lists(Game& g, Side side) {
   g.ply_side = side;
   std::vector<CompactMove> moves = root_moves(board, side);
   if (moves.empty()) end_game(GameEnd::no_legal_move);  // mate or stalemate of the side to move
-  FastRootLists lists = search_root(g, keyboard, side, board, std::move(moves));
+  if (!rules.only.empty()) {
+    std::vector<CompactMove> chosen;
+    for (const CompactMove m : moves)
+      if (std::find(rules.only.begin(), rules.only.end(), move_code(m)) != rules.only.end())
+        chosen.push_back(m);
+    if (!chosen.empty()) moves = std::move(chosen);
+  }
+  FastRootLists lists = search_root(g, keyboard, side, board, std::move(moves), rules);
   keyboard.take_typed_ahead();
   return lists;
 }

@@ -4,13 +4,6 @@
 
 namespace korvald {
 
-const std::vector<CompanionKey> WINDOW_KEYS = {
-    {"F1", "this panel on or off"},
-    {"F9", "sound off or on"},
-    {"F12", "screenshot"},
-    {"Alt+Enter", "full screen / window"},
-};
-
 namespace {
 
 constexpr int WIDEST_KEY_COLUMN = 10;

@@ -35,9 +35,6 @@ struct CompanionText {
   friend bool operator==(const CompanionText&, const CompanionText&) = default;
 };
 
-// The window's own keys, which the game never sees.
-extern const std::vector<CompanionKey> WINDOW_KEYS;
-
 // The panel's width in characters of the 8x8 font.
 constexpr int PANEL_COLUMNS = 30;
 

@@ -33,6 +33,7 @@ int EnginePlatform::poll_key() {
 
 void EnginePlatform::arm(std::int64_t deadline_us) {
   deadline_us_.store(deadline_us);
+  soft_deadline_us_.store(0);
   stop_.store(false);
 }
 

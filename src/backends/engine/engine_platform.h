@@ -35,6 +35,14 @@ class EnginePlatform : public Platform {
   void arm(std::int64_t deadline_us);
   // From any thread: the thinking in hand is to end at its next look at the keyboard.
   void request_stop() { stop_.store(true); }
+  // From any thread: the thinking in hand, begun without a clock (pondering on the other side's
+  // time), now has one: it starts no deeper level expected to end after `soft_deadline_us` and
+  // ends at `deadline_us` (0: never).
+  void set_deadlines(std::int64_t soft_deadline_us, std::int64_t deadline_us) {
+    soft_deadline_us_.store(soft_deadline_us);
+    deadline_us_.store(deadline_us);
+  }
+  std::int64_t soft_deadline_us() const { return soft_deadline_us_.load(); }
 
  protected:
   std::int64_t now_us() override { return monotonic_us(); }
@@ -42,6 +50,7 @@ class EnginePlatform : public Platform {
  private:
   std::atomic<bool> stop_{false};
   std::atomic<std::int64_t> deadline_us_{0};
+  std::atomic<std::int64_t> soft_deadline_us_{0};
   std::function<void(std::uint64_t)> watch_;
 };
 

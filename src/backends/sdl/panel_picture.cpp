@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backends/sdl/picture_geometry.h"
+#include "backends/sdl/sdl_platform.h"
 #include "platform/font.h"
 #include "platform/palette.h"
 
@@ -54,7 +55,7 @@ const std::vector<std::uint32_t>& PanelPicture::render(int height_units) {
   for (int y = 0; y < height_; ++y)
     pixels_[static_cast<std::size_t>(y) * PANEL_WIDTH + RULE_X] = argb(RULE_COLOUR);
   const std::vector<PanelLine> lines =
-      panel_lines(text_, WINDOW_KEYS, PANEL_COLUMNS, panel_rows(height_));
+      panel_lines(text_, window_panel_keys(), PANEL_COLUMNS, panel_rows(height_));
   for (std::size_t row = 0; row < lines.size(); ++row) {
     const std::uint32_t ink = argb(colour_of(lines[row].style));
     const int top = TOP_MARGIN + static_cast<int>(row) * PANEL_LINE_HEIGHT;

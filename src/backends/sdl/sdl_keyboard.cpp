@@ -59,10 +59,4 @@ int key_press_code(const SDL_Keysym& key) {
   return character_key ? NO_KEY : 0;
 }
 
-bool is_fullscreen_switch(const SDL_KeyboardEvent& event) {
-  return event.type == SDL_KEYDOWN && event.repeat == 0 &&
-         (event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER) &&
-         (event.keysym.mod & KMOD_ALT) != 0;
-}
-
 }  // namespace korvald

@@ -11,7 +11,4 @@ namespace korvald {
 // gives nothing at all (modifiers, locks, media keys).
 int key_press_code(const SDL_Keysym& key);
 
-// Alt+Enter switches between window and full screen.
-bool is_fullscreen_switch(const SDL_KeyboardEvent& event);
-
 }  // namespace korvald

@@ -179,6 +179,20 @@ class KeyRecorder {
   bool stopped_ = false;
 };
 
+class SdlPlatform;
+
+// One of the window's own keys: the key (with another that does the same, and a modifier it
+// needs), its words for the panel and for the help, and what the window does for it.
+struct WindowKeyRow {
+  WindowKeyHelp words;
+  SDL_Keycode key = SDLK_UNKNOWN, also = SDLK_UNKNOWN;
+  Uint16 modifiers = 0;  // 0: with any modifiers or none
+  void (SdlPlatform::*act)() = nullptr;
+};
+
+// The row of a key press, or nothing when it is the game's.
+const WindowKeyRow* window_key_of(const SDL_KeyboardEvent& key);
+
 class SdlPlatform final : public Platform {
  public:
   SdlPlatform(Files files, std::uint32_t seed, const WindowOptions& options)
@@ -428,24 +442,22 @@ class SdlPlatform final : public Platform {
 
   // The window's own keys act at once and never reach the game.
   void handle_key(const SDL_KeyboardEvent& key) {
-    if (is_fullscreen_switch(key)) {
-      if (!window_->switch_fullscreen()) {
-        show_notice("No full screen on this desktop");
-        return;
-      }
-      window_changed_ = true;
-      desktop_sizes_until_ = std::chrono::steady_clock::now() + DESKTOP_SIZING;
-      settings_.fullscreen = kept_.fullscreen = window_->fullscreen();
-      keep_settings();
-    } else if (key.keysym.sym == SDLK_F12 && key.repeat == 0) {
-      take_screenshot();
-    } else if (key.keysym.sym == SDLK_F9 && key.repeat == 0) {
-      switch_sound();
-    } else if (key.keysym.sym == SDLK_F1 && key.repeat == 0) {
-      switch_panel();
-    } else if (const int code = key_press_code(key.keysym); code != NO_KEY) {
+    if (const WindowKeyRow* own = window_key_of(key))
+      (this->*own->act)();
+    else if (const int code = key_press_code(key.keysym); code != NO_KEY)
       keys_.push(code, key_ready_us_);
+  }
+
+ public:  // the window keys' actions, named by their rows below
+  void switch_fullscreen() {
+    if (!window_->switch_fullscreen()) {
+      show_notice("No full screen on this desktop");
+      return;
     }
+    window_changed_ = true;
+    desktop_sizes_until_ = std::chrono::steady_clock::now() + DESKTOP_SIZING;
+    settings_.fullscreen = kept_.fullscreen = window_->fullscreen();
+    keep_settings();
   }
 
   void take_screenshot() {
@@ -485,6 +497,7 @@ class SdlPlatform final : public Platform {
     keep_settings();
   }
 
+ private:
   // A size the player gave the window is the size it opens with next time.
   void keep_window_scale() {
     if (!window_ || window_->fullscreen()) return;
@@ -557,7 +570,58 @@ class SdlPlatform final : public Platform {
   bool closed_ = false;
 };
 
+// The window's own keys, in the order the panel lists them.
+constexpr WindowKeyRow WINDOW_KEY_ROWS[] = {
+    {.words = {"F1", "this panel on or off",
+               "show or hide the panel of keys and moves beside the picture"},
+     .key = SDLK_F1,
+     .act = &SdlPlatform::switch_panel},
+    {.words = {"F9", "sound off or on", "sound off or on"},
+     .key = SDLK_F9,
+     .act = &SdlPlatform::switch_sound},
+    {.words = {"F12", "screenshot",
+               "save a screenshot: a 4:3 picture named by date and time, in your pictures folder "
+               "(else beside the saved game)"},
+     .key = SDLK_F12,
+     .act = &SdlPlatform::take_screenshot},
+    {.words = {"Alt+Enter", "full screen / window", "full screen or window"},
+     .key = SDLK_RETURN,
+     .also = SDLK_KP_ENTER,
+     .modifiers = KMOD_ALT,
+     .act = &SdlPlatform::switch_fullscreen},
+};
+
+static_assert(std::ranges::none_of(WINDOW_KEY_ROWS, [](const WindowKeyRow& row) {
+  return row.key == SDLK_UNKNOWN || row.act == nullptr;
+}));
+
+// A key held down repeats; the window acts on its first press only.
+const WindowKeyRow* window_key_of(const SDL_KeyboardEvent& key) {
+  if (key.type != SDL_KEYDOWN || key.repeat != 0) return nullptr;
+  for (const WindowKeyRow& row : WINDOW_KEY_ROWS)
+    if ((key.keysym.sym == row.key || (row.also != SDLK_UNKNOWN && key.keysym.sym == row.also)) &&
+        (row.modifiers == 0 || (key.keysym.mod & row.modifiers) != 0))
+      return &row;
+  return nullptr;
+}
+
 }  // namespace
+
+std::vector<WindowKeyHelp> window_keys() {
+  std::vector<WindowKeyHelp> keys;
+  for (const WindowKeyRow& row : WINDOW_KEY_ROWS) keys.push_back(row.words);
+  return keys;
+}
+
+const std::vector<CompanionKey>& window_panel_keys() {
+  static const std::vector<CompanionKey> keys = [] {
+    std::vector<CompanionKey> listed;
+    for (const WindowKeyRow& row : WINDOW_KEY_ROWS)
+      listed.push_back({row.words.name, row.words.panel});
+    return listed;
+  }();
+  return keys;
+}
 
 std::unique_ptr<Platform> make_sdl_platform(Files files, std::uint32_t seed,
                                             const WindowOptions& options) {

@@ -6,8 +6,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "backends/sdl/settings.h"
+#include "platform/companion_text.h"
 #include "platform/platform.h"
 
 namespace korvald {
@@ -25,6 +27,17 @@ struct WindowOptions {
 struct NoDisplay : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// One of the window's own keys, which the game never sees, as the player reads of it.
+struct WindowKeyHelp {
+  const char* name;   // "F1", "Alt+Enter"
+  const char* panel;  // the panel's few words
+  const char* help;   // what it does, for the help and the README
+};
+// The window's own keys, in the order the panel lists them; the window acts on the same rows.
+std::vector<WindowKeyHelp> window_keys();
+// The same as the panel's "Window keys" list them.
+const std::vector<CompanionKey>& window_panel_keys();
 
 // Throws std::runtime_error when no window can be opened.
 std::unique_ptr<Platform> make_sdl_platform(Files files, std::uint32_t seed,
