@@ -26,7 +26,7 @@ using namespace korvald;
 struct Options {
   bool headless = false;
   std::string keys;
-  std::string screenshot_path, text_path, tones_path, companion_path;
+  std::string screenshot_path, text_path, tones_path, companion_path, wav_path;
   std::uint32_t seed = std::mt19937::default_seed;
   SettingsOverride settings;
   std::string record_path;
@@ -50,6 +50,8 @@ constexpr OptionEntry OPTIONS[] = {
     {"--windowed", nullptr, "start in a window"},
     {"--mute", nullptr, "no sound (F9 switches)"},
     {"--sound", nullptr, "sound on"},
+    {"--speaker", nullptr, "the tones as the old machine's small speaker gave them (the default)"},
+    {"--raw-tones", nullptr, "the tones as bare square waves, without the speaker"},
     {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)"},
     {"--record", "FILE",
      "write the keys typed, with their timing, as a --keys script that replays "
@@ -66,6 +68,9 @@ constexpr OptionEntry OPTIONS[] = {
     {"--screenshot", "FILE.png", "headless: write the final screen as a PNG"},
     {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
     {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
+    {"--wav", "FILE.wav",
+     "headless: write the sound of the run, through the speaker or raw, as a "
+     "WAV file (48000 Hz, mono, 32-bit float samples)"},
     {"--companion", "FILE.txt",
      "headless: write the text of the panel that F1 shows in the window: the "
      "keys that work, the moves, the clocks, the last event"},
@@ -84,7 +89,7 @@ void print_help() {
   for (const WindowKeyHelp& key : window_keys())
     std::fputs(help_entry(key.name, key.help, HELP_COLUMN).c_str(), stdout);
   std::printf(
-      "\nThe window keeps scale, full screen, sound, renderer and panel in\n"
+      "\nThe window keeps scale, full screen, sound, tones, renderer and panel in\n"
       "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
       "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
       "(~/.local/share/korvald/).\n");
@@ -118,6 +123,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.settings.fullscreen = name == "--fullscreen";
     else if (name == "--mute" || name == "--sound")
       options.settings.mute = name == "--mute";
+    else if (name == "--speaker" || name == "--raw-tones")
+      options.settings.tones = name == "--speaker" ? ToneSound::speaker : ToneSound::raw;
     else if (name == "--record")
       options.record_path = value;
     else if (name == "--renderer") {
@@ -146,6 +153,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.tones_path = value;
     else if (name == "--companion")
       options.companion_path = value;
+    else if (name == "--wav")
+      options.wav_path = value;
     else if (name == "--scale" || name == "--seed") {
       auto number = name == "--scale" ? whole_number(value, 1, MAX_SCALE)
                                       : whole_number(value, 0, 4294967295L);
@@ -162,7 +171,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
   }
   const bool capture = !options.keys.empty() || !options.screenshot_path.empty() ||
                        !options.text_path.empty() || !options.tones_path.empty() ||
-                       !options.companion_path.empty();
+                       !options.companion_path.empty() || !options.wav_path.empty();
   if (capture && !options.headless) {
     std::fprintf(stderr, "korvald: --keys and the captures need --headless\n");
     return std::nullopt;
@@ -190,6 +199,14 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
   if (!options.companion_path.empty())
     ok &= write_player_file(options.companion_path,
                             panel_text(headless.companion(), window_panel_keys()));
+  if (!options.wav_path.empty()) {
+    const ToneSound sound = options.settings.tones.value_or(Settings{}.tones);
+    if (const auto failure = write_tones_wav(options.wav_path, headless.played_tones(), sound)) {
+      std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.wav_path.c_str(),
+                   failure->c_str());
+      ok = false;
+    }
+  }
   return ok;
 }
 

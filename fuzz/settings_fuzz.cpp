@@ -30,7 +30,7 @@ std::string other_lines(std::string_view text) {
     name = name.substr(0, name.find_last_not_of(BLANKS) + 1);
     const bool names_setting = equals != std::string_view::npos &&
                                (name == "scale" || name == "fullscreen" || name == "mute" ||
-                                name == "renderer" || name == "panel");
+                                name == "renderer" || name == "panel" || name == "tones");
     if (!names_setting) kept.append(line).push_back('\n');
   }
   return kept;
@@ -53,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.mute = (choice & 32) != 0;
   settings.renderer = (choice & 64) != 0 ? Renderer::accelerated : Renderer::software;
   settings.panel = (choice & 128) != 0;
+  settings.tones = (choice & 8) != 0 ? ToneSound::raw : ToneSound::speaker;
   if (!file.save(settings)) fuzzing::finding("the settings were not kept");
 
   const auto after = read_whole_file(dir / "korvald.cfg");

@@ -117,10 +117,12 @@ INSTANTIATE_TEST_SUITE_P(Captures, CaptureOnAFullDisk,
                                            CaptureCase{"text_device", "--text", true},
                                            CaptureCase{"screenshot_device", "--screenshot", true},
                                            CaptureCase{"companion_device", "--companion", true},
+                                           CaptureCase{"wav_device", "--wav", true},
                                            CaptureCase{"tones_file", "--tones", false},
                                            CaptureCase{"text_file", "--text", false},
                                            CaptureCase{"screenshot_file", "--screenshot", false},
                                            CaptureCase{"companion_file", "--companion", false},
+                                           CaptureCase{"wav_file", "--wav", false},
                                            CaptureCase{"screenshot_key", "{f12}", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -144,7 +146,7 @@ TEST_P(TextCaptureCutShort, LeavesNoFileBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Captures, TextCaptureCutShort,
-                         ::testing::Values("--tones", "--text", "--companion"),
+                         ::testing::Values("--tones", "--text", "--companion", "--wav"),
                          [](const auto& info) { return std::string(info.param + 2); });
 
 }  // namespace

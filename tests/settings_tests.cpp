@@ -20,6 +20,7 @@ TEST(Settings, EverySettingSurvivesTheFile) {
       {MAX_SCALE, false, true, Renderer::software},
       {1, true, false, Renderer::software},
       {2, false, false, Renderer::software, true},
+      {4, false, false, Renderer::software, false, ToneSound::raw},
   };
   for (const Settings& settings : cases) {
     const ParsedSettings parsed = parse_settings(settings_text(settings));
@@ -37,12 +38,13 @@ TEST(Settings, DamagedAndUnknownLinesKeepTheirDefaults) {
       "colour = green\n"
       "fullscreen yes\n"
       "renderer = accelerated\r\n"
+      "tones = squeaky\n"
       "  scale=4  \n");
   Settings expected;
   expected.scale = 4;
   expected.renderer = Renderer::accelerated;
   EXPECT_EQ(parsed.settings, expected);
-  EXPECT_EQ(parsed.ignored_lines, 4);
+  EXPECT_EQ(parsed.ignored_lines, 5);
 }
 
 TEST(Settings, TheCommandLineChangesOnlyWhatItNames) {
@@ -201,7 +203,8 @@ TEST(SettingsText, ARewriteKeepsCommentsAndUnknownLines) {
             "# scale = 9\n"
             "fullscreen = yes\n"
             "renderer = software\n"
-            "panel = no\n");
+            "panel = no\n"
+            "tones = speaker\n");
 }
 
 TEST_F(SettingsFileTest, TheFolderIsFoundThroughTheEnvironment) {

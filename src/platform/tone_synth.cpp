@@ -58,6 +58,7 @@ void ToneSynth::render(float* out, std::size_t count) {
     }
   }
   std::fill(out + done, out + count, 0.0f);
+  if (speaker_) speaker_->apply(out, count);
 }
 
 }  // namespace korvald

@@ -350,6 +350,20 @@ describe('a game against the computer at level 2', {timeout: 600000}, () => {
     // The first key let the page sound: a chirp for every square of the board as it was drawn.
     assert.equal(await page.evaluate(() => window.korvald.sound), true);
     assert.ok(await page.evaluate(() => window.korvald.tones) >= 64);
+    // Through the window's small speaker: 12 dB down an octave below its bass corner, 3 dB down
+    // at each corner, the band between as it was. Each figure is the page's own filters'.
+    const speakerDb = await page.evaluate(() => {
+      const hertz = new Float32Array([60, 120, 1000, 4500]);
+      const total = [0, 0, 0, 0];
+      for (const filter of KorvaldPage.speakerFilters) {
+        const magnitude = new Float32Array(hertz.length), phase = new Float32Array(hertz.length);
+        filter.getFrequencyResponse(hertz, magnitude, phase);
+        magnitude.forEach((m, i) => { total[i] += 20 * Math.log10(m); });
+      }
+      return total;
+    });
+    [-12.30, -3.01, 0, -3.01].forEach((expected, i) =>
+        assert.ok(Math.abs(speakerDb[i] - expected) < 0.2, `the speaker gives ${speakerDb}`));
     for (let move = 1; move <= 10; ++move) {
       await playWhiteMove(page);
       const lines = await waitForText(page, (lines) =>

@@ -55,7 +55,7 @@ int HeadlessPlatform::poll_key_waiting() {
 }
 
 void HeadlessPlatform::sound(int frequency_hz, int duration_ticks) {
-  tones_.push_back({virtual_us_ / 1000, frequency_hz, duration_ticks});
+  tones_.push_back({virtual_us_ / 1000, frequency_hz, duration_ticks, virtual_us_});
   virtual_us_ += ticks_to_us(duration_ticks);
 }
 
@@ -65,6 +65,14 @@ std::string HeadlessPlatform::tone_log() const {
     log += std::to_string(tone.start_ms) + " " + std::to_string(tone.frequency_hz) + " " +
            std::to_string(tone.duration_ticks) + "\n";
   return log;
+}
+
+std::vector<PlayedTone> HeadlessPlatform::played_tones() const {
+  std::vector<PlayedTone> played;
+  for (const auto& tone : tones_)
+    played.push_back(
+        {tone.start_us, tone.frequency_hz, ticks_to_us(std::max(tone.duration_ticks, 0))});
+  return played;
 }
 
 }  // namespace korvald

@@ -8,6 +8,7 @@
 
 #include "platform/key_script.h"
 #include "platform/platform.h"
+#include "platform/wav_capture.h"
 
 namespace korvald {
 
@@ -15,6 +16,7 @@ struct ToneRecord {
   std::int64_t start_ms;
   int frequency_hz;
   int duration_ticks;
+  std::int64_t start_us;
   friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
 };
 
@@ -31,6 +33,8 @@ class HeadlessPlatform : public Platform {
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   std::string tone_log() const;
+  // The tones as the sound device would have played them, for a capture of the run's sound.
+  std::vector<PlayedTone> played_tones() const;
   void advance_us(std::int64_t us) { virtual_us_ += us; }
   std::int64_t poll_count() const { return poll_count_; }
 

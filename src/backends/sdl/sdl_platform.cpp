@@ -521,7 +521,7 @@ class SdlPlatform final : public Platform {
     if (sound_opened_ || settings_.mute || closed_) return;
     sound_opened_ = true;
     with_stderr_quiet([this] {
-      tones_.open();
+      tones_.open(settings_.tones);
       return 0;
     });
     if (!tones_.audible())

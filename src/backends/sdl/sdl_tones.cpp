@@ -4,15 +4,14 @@ namespace korvald {
 
 namespace {
 
-constexpr int WANTED_SAMPLE_RATE = 48000;
 constexpr int BUFFER_SAMPLES = 512;  // about 11 ms
 
 }  // namespace
 
-void SdlTones::open() {
+void SdlTones::open(ToneSound sound) {
   if (device_ != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   SDL_AudioSpec wanted{};
-  wanted.freq = WANTED_SAMPLE_RATE;
+  wanted.freq = TONE_SAMPLE_RATE;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
   wanted.samples = BUFFER_SAMPLES;
@@ -24,7 +23,7 @@ void SdlTones::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  synth_.emplace(obtained.freq);
+  synth_.emplace(obtained.freq, sound);
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -44,7 +43,7 @@ void SDLCALL SdlTones::fill(void* self, Uint8* stream, int length) {
 
 void SdlTones::play(int frequency_hz, std::int64_t duration_us) {
   if (device_ == 0) return;
-  const std::int64_t samples = (duration_us * synth_->sample_rate() + 500'000) / 1'000'000;
+  const std::int64_t samples = synth_->samples_in(duration_us);
   SDL_LockAudioDevice(device_);
   synth_->add(frequency_hz, samples);
   SDL_UnlockAudioDevice(device_);

@@ -18,8 +18,8 @@ class SdlTones {
   SdlTones(const SdlTones&) = delete;
   SdlTones& operator=(const SdlTones&) = delete;
 
-  // Opens the sound device; stays silent when there is none.
-  void open();
+  // Opens the sound device, to play the tones as `sound` says; stays silent when there is none.
+  void open(ToneSound sound);
   // Queues a tone to follow the one playing.
   void play(int frequency_hz, std::int64_t duration_us);
   // Cuts off what is playing.

@@ -44,6 +44,11 @@ bool apply_line(Settings& settings, std::string_view name, std::string_view valu
     if (renderer) settings.renderer = *renderer;
     return renderer.has_value();
   }
+  if (name == "tones") {
+    const auto sound = tone_sound_named(value);
+    if (sound) settings.tones = *sound;
+    return sound.has_value();
+  }
   if (name == "fullscreen" || name == "mute" || name == "panel") {
     const auto flag = yes_or_no(value);
     if (flag)
@@ -62,6 +67,7 @@ Settings SettingsOverride::applied_to(Settings settings) const {
   if (fullscreen) settings.fullscreen = *fullscreen;
   if (mute) settings.mute = *mute;
   if (renderer) settings.renderer = *renderer;
+  if (tones) settings.tones = *tones;
   return settings;
 }
 
@@ -73,6 +79,16 @@ std::optional<Renderer> renderer_named(std::string_view name) {
 
 const char* renderer_name(Renderer renderer) {
   return renderer == Renderer::software ? "software" : "accelerated";
+}
+
+std::optional<ToneSound> tone_sound_named(std::string_view name) {
+  if (name == "speaker") return ToneSound::speaker;
+  if (name == "raw") return ToneSound::raw;
+  return std::nullopt;
+}
+
+const char* tone_sound_name(ToneSound sound) {
+  return sound == ToneSound::speaker ? "speaker" : "raw";
 }
 
 ParsedSettings parse_settings(std::string_view text) {
@@ -102,7 +118,8 @@ std::string settings_text(const Settings& settings, std::string_view previous) {
                   {"fullscreen", yes_no(settings.fullscreen)},
                   {"mute", yes_no(settings.mute)},
                   {"renderer", renderer_name(settings.renderer)},
-                  {"panel", yes_no(settings.panel)}};
+                  {"panel", yes_no(settings.panel)},
+                  {"tones", tone_sound_name(settings.tones)}};
   std::string text;
   if (previous.empty())
     text =

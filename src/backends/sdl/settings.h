@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/speaker.h"
+
 namespace korvald {
 
 enum class Renderer { software, accelerated };
@@ -17,6 +19,7 @@ struct Settings {
   bool mute = false;
   Renderer renderer = Renderer::software;
   bool panel = false;  // the companion's panel beside the picture (F1)
+  ToneSound tones = ToneSound::speaker;
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -27,6 +30,7 @@ struct SettingsOverride {
   std::optional<int> scale;
   std::optional<bool> fullscreen, mute;
   std::optional<Renderer> renderer;
+  std::optional<ToneSound> tones;
 
   Settings applied_to(Settings settings) const;
 };
@@ -45,6 +49,8 @@ std::string settings_text(const Settings& settings, std::string_view previous = 
 
 std::optional<Renderer> renderer_named(std::string_view name);
 const char* renderer_name(Renderer renderer);
+std::optional<ToneSound> tone_sound_named(std::string_view name);
+const char* tone_sound_name(ToneSound sound);
 
 // The settings file on disk.
 class SettingsFile {

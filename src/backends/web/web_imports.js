@@ -29,6 +29,9 @@ mergeInto(LibraryManager.library, {
   korvald_page_tone: function(frequencyHz, durationS, amplitude) {
     KorvaldPage.tone(frequencyHz, durationS, amplitude);
   },
+  korvald_page_speaker_section: function(highPass, cornerHz, q) {
+    KorvaldPage.speakerSections.push({highPass: highPass !== 0, cornerHz: cornerHz, q: q});
+  },
   korvald_page_ended: function(message, playAgain) {
     KorvaldPage.ended(UTF8ToString(message), playAgain !== 0);
   },

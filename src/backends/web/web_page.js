@@ -43,6 +43,11 @@ var KorvaldPage = {
   audio: null,
   audioGain: null,
   audioEnd: 0,
+  // The small speaker's second-order sections, in the order the sound passes them, as the game
+  // tells them; made into the page's filters between the tones and the loudspeaker before the
+  // first tone, unless the address says tones=raw.
+  speakerSections: [],
+  speakerFilters: null,
 
   // The settings in the page's address, as the game's arguments.
   argumentsFromAddress: function() {
@@ -262,9 +267,32 @@ var KorvaldPage = {
     }
   },
 
+  // The tones pass the speaker's filters once they are made; a page opened with tones=raw in its
+  // address plays the bare square waves.
+  wireSpeaker: function() {
+    var page = KorvaldPage, audio = page.audio;
+    if (page.speakerFilters) return;
+    page.speakerFilters = [];
+    if (new URLSearchParams(window.location.search).get('tones') === 'raw') return;
+    var last = page.audioGain;
+    last.disconnect();
+    page.speakerSections.forEach(function(section) {
+      var filter = audio.createBiquadFilter();
+      filter.type = section.highPass ? 'highpass' : 'lowpass';
+      filter.frequency.value = section.cornerHz;
+      // The page's filters take the Q of a high-pass or low-pass in decibels.
+      filter.Q.value = 20 * Math.log10(section.q);
+      last.connect(filter);
+      last = filter;
+      page.speakerFilters.push(filter);
+    });
+    last.connect(audio.destination);
+  },
+
   tone: function(frequencyHz, durationS, amplitude) {
     var page = KorvaldPage, audio = page.audio;
     if (!audio || audio.state !== 'running' || page.status.muted) return;
+    page.wireSpeaker();
     // Right after the previous tone when that one is still playing or has only just ended, so
     // the chirps of a board drawing stay gapless; otherwise at once.
     var now = audio.currentTime;

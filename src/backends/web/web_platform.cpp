@@ -20,6 +20,7 @@ void korvald_page_present(const std::uint8_t* rgba, const char* text);
 void korvald_page_yield();
 void korvald_page_wait(int duration_ms, int until_key);
 void korvald_page_tone(int frequency_hz, double duration_s, double amplitude);
+void korvald_page_speaker_section(int high_pass, double corner_hz, double q);
 void korvald_page_ended(const char* message, int play_again);
 void korvald_page_companion(const char* json);
 }
@@ -107,6 +108,9 @@ class WebPlatform final : public Platform {
       : Platform(Files(PAGE_DATA_DIR, PAGE_SAVE_DIR), seed), start_ms_(page_now_ms()) {
     korvald_page_keep_folder(PAGE_SAVE_DIR);
     set_time_of_day(korvald_page_time_of_day());
+    // The page hears the tones through the same speaker as the window, made of its own filters.
+    for (const SpeakerSection& section : SPEAKER_SECTIONS)
+      korvald_page_speaker_section(section.high_pass ? 1 : 0, section.corner_hz, section.q);
   }
 
   int poll_key() override {
