@@ -29,6 +29,12 @@ korvald_stack()
 korvald_backend(web)
 korvald_backend(headless)
 
+# Made small rather than fast where speed does not matter: the game flow, its screens and files.
+# The rules and the computer player, where the thinking runs, stay as fast as they can be.
+foreach(library korvald_game korvald_platform korvald_backend_web korvald_backend_headless)
+  target_compile_options(${library} PRIVATE -Os)
+endforeach()
+
 # The page's scripts, in this order: the page around the game, its buttons, the key pad, the
 # companion panel, the saved game and the PGN in and out of the browser.
 set(KORVALD_PAGE_SCRIPTS
