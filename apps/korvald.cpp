@@ -12,69 +12,15 @@
 #include "backends/sdl/settings.h"
 #include "game/companion.h"
 #include "game/turn_loop.h"
-#include "version_notice.h"
+#include "korvald_options.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
-#include "platform/number_format.h"
 #include "platform/png_capture.h"
-#include "rules/fen.h"
+#include "version_notice.h"
 
 namespace {
 
 using namespace korvald;
-
-struct Options {
-  bool headless = false;
-  std::string keys;
-  std::string screenshot_path, text_path, tones_path, companion_path, wav_path;
-  std::uint32_t seed = std::mt19937::default_seed;
-  SettingsOverride settings;
-  std::string record_path;
-  bool help = false;
-  bool version = false;
-  std::optional<State> fen_position;
-};
-
-struct OptionEntry {
-  const char* name;
-  const char* argument;  // nullptr for a flag
-  const char* help;
-};
-
-// The one table of options: --help prints it, the parser checks against it.
-constexpr OptionEntry OPTIONS[] = {
-    {"--help", nullptr, "show this help and exit (also -h)"},
-    {"--version", nullptr, "show the version and exit"},
-    {"--scale", "N", "window scale, 1 to 16; the picture is corrected to 4:3"},
-    {"--fullscreen", nullptr, "start in full screen (Alt+Enter switches)"},
-    {"--windowed", nullptr, "start in a window"},
-    {"--mute", nullptr, "no sound (F9 switches)"},
-    {"--sound", nullptr, "sound on"},
-    {"--speaker", nullptr, "the tones as the old machine's small speaker gave them (the default)"},
-    {"--raw-tones", nullptr, "the tones as bare square waves, without the speaker"},
-    {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)"},
-    {"--record", "FILE",
-     "write the keys typed, with their timing, as a --keys script that replays "
-     "the session headless (with the same --seed); "
-     "while recording, the clocks count as a replay does"},
-    {"--seed", "N", "start the random stream from another seed"},
-    {"--fen", "FEN",
-     "start from this position instead of the title: the computer's side and the level are "
-     "asked, then play goes on as after a set-up"},
-    {"--headless", nullptr, "run without window or sound, in virtual time"},
-    {"--keys", "KEYS",
-     "headless: the keys to type; {esc} is Escape, {f12} a screenshot, "
-     "{wait S} waits S seconds"},
-    {"--screenshot", "FILE.png", "headless: write the final screen as a PNG"},
-    {"--text", "FILE.txt", "headless: write the final text grid (25 lines of 40 characters)"},
-    {"--tones", "FILE.log", "headless: write one line per tone: start ms, hertz, ticks"},
-    {"--wav", "FILE.wav",
-     "headless: write the sound of the run, through the speaker or raw, as a "
-     "WAV file (48000 Hz, mono, 32-bit float samples)"},
-    {"--companion", "FILE.txt",
-     "headless: write the text of the panel that F1 shows in the window: the "
-     "keys that work, the moves, the clocks, the last event"},
-};
 
 constexpr std::size_t HELP_COLUMN = 29;
 
@@ -99,10 +45,7 @@ void print_help() {
 std::optional<Options> parse_options(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view name = std::string_view(argv[i]) == "-h" ? "--help" : argv[i];
-    const OptionEntry* known = nullptr;
-    for (const auto& option : OPTIONS)
-      if (name == option.name) known = &option;
+    const OptionRow* known = option_named(argv[i]);
     if (!known) {
       std::fprintf(stderr, "korvald: unknown option %s (try --help)\n", argv[i]);
       return std::nullopt;
@@ -115,58 +58,9 @@ std::optional<Options> parse_options(int argc, char** argv) {
       }
       value = argv[++i];
     }
-    if (name == "--help")
-      options.help = true;
-    else if (name == "--version")
-      options.version = true;
-    else if (name == "--fullscreen" || name == "--windowed")
-      options.settings.fullscreen = name == "--fullscreen";
-    else if (name == "--mute" || name == "--sound")
-      options.settings.mute = name == "--mute";
-    else if (name == "--speaker" || name == "--raw-tones")
-      options.settings.tones = name == "--speaker" ? ToneSound::speaker : ToneSound::raw;
-    else if (name == "--record")
-      options.record_path = value;
-    else if (name == "--renderer") {
-      options.settings.renderer = renderer_named(value);
-      if (!options.settings.renderer) {
-        std::fprintf(stderr, "korvald: --renderer is software or accelerated, not %s\n",
-                     std::string(value).c_str());
-        return std::nullopt;
-      }
-    } else if (name == "--fen") {
-      State position;
-      if (auto problem = load_fen(position, value)) {
-        std::fprintf(stderr, "korvald: the position is refused: %s\n", problem->c_str());
-        return std::nullopt;
-      }
-      options.fen_position = position;
-    } else if (name == "--headless")
-      options.headless = true;
-    else if (name == "--keys")
-      options.keys = value;
-    else if (name == "--screenshot")
-      options.screenshot_path = value;
-    else if (name == "--text")
-      options.text_path = value;
-    else if (name == "--tones")
-      options.tones_path = value;
-    else if (name == "--companion")
-      options.companion_path = value;
-    else if (name == "--wav")
-      options.wav_path = value;
-    else if (name == "--scale" || name == "--seed") {
-      auto number = name == "--scale" ? whole_number(value, 1, MAX_SCALE)
-                                      : whole_number(value, 0, 4294967295L);
-      if (!number) {
-        std::fprintf(stderr, "korvald: %s needs a number, not %s\n", known->name,
-                     std::string(value).c_str());
-        return std::nullopt;
-      }
-      if (name == "--scale")
-        options.settings.scale = static_cast<int>(*number);
-      else
-        options.seed = static_cast<std::uint32_t>(*number);
+    if (auto problem = known->apply(options, value)) {
+      std::fprintf(stderr, "korvald: %s\n", problem->c_str());
+      return std::nullopt;
     }
   }
   const bool capture = !options.keys.empty() || !options.screenshot_path.empty() ||

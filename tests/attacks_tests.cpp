@@ -40,7 +40,8 @@ TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
   }
   EXPECT_EQ(s.attacker_count, c.count);
 
-  // The compact board counts alike, square by square and in its map of all squares.
+  // The compact board counts alike, square by square, in its map of all squares and from its sets
+  // of struck squares.
   const CompactBoard b = testing::compact_board_of(s, s.ply);
   const bool white = c.attackers == WHITE;
   const AttackTally tally = count_attackers(b, white, s.probe_file, s.probe_rank);
@@ -48,7 +49,9 @@ TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
   map_attackers(b, white_map, black_map);
   const AttackTally& mapped =
       (white ? white_map : black_map)[square_index(s.probe_file, s.probe_rank)];
-  for (const AttackTally& t : {tally, mapped}) {
+  const AttackTally by_bits =
+      count_attackers(b, struck_squares(b), white, square_index(s.probe_file, s.probe_rank));
+  for (const AttackTally& t : {tally, mapped, by_bits}) {
     EXPECT_EQ(t.count, c.count);
     EXPECT_EQ(white ? t.least_kind : -t.least_kind, c.least);
   }
@@ -120,8 +123,9 @@ TEST(AttackCount, SweepsEverySquareWithoutTouchingTheBoard) {
   EXPECT_EQ(s.board[1], before);
 }
 
-// On positions from random games, every square's count is the same three ways: the game's count
-// on its layer, the compact board square by square, and its map of all squares at once.
+// On positions from random games, every square's count is the same every way: the game's count
+// on its layer, the compact board square by square, its map of all squares at once, and its sets
+// of struck squares with the count walked from piece to piece.
 TEST(AttackCount, AllWaysAgreeOnEverySquare) {
   for (const testing::Sample& sample : testing::random_game_positions(60, 77u, 10, 120)) {
     State s = sample.position;
@@ -129,6 +133,7 @@ TEST(AttackCount, AllWaysAgreeOnEverySquare) {
     const CompactBoard b = testing::compact_board_of(s, 1);
     AttackMap white_map, black_map;
     map_attackers(b, white_map, black_map);
+    const StruckSquares struck = struck_squares(b);
     for (int square = 0; square < 64; ++square) {
       s.probe_file = static_cast<i16>(square_file(square));
       s.probe_rank = static_cast<i16>(square_rank(square));
@@ -140,7 +145,10 @@ TEST(AttackCount, AllWaysAgreeOnEverySquare) {
         const AttackTally& game = by_white ? white : black;
         const AttackTally& mapped = (by_white ? white_map : black_map)[square];
         const AttackTally counted = count_attackers(b, by_white, s.probe_file, s.probe_rank);
-        for (const AttackTally& t : {mapped, counted}) {
+        const AttackTally by_bits = count_attackers(b, struck, by_white, square);
+        ASSERT_EQ((struck.struck[by_white] >> square) & 1, game.count > 0 ? 1u : 0u)
+            << sample.moves << " square " << square;
+        for (const AttackTally& t : {mapped, counted, by_bits}) {
           ASSERT_EQ(t.count, game.count) << sample.moves << " square " << square;
           ASSERT_EQ(t.least_kind, game.least_kind) << sample.moves << " square " << square;
         }

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "backends/sdl/sdl_platform.h"
+#include "korvald_options.h"
 #include "standard_chess/engine_session.h"
 
 namespace korvald {
@@ -175,6 +177,66 @@ TEST(Docs, TheReadmeAndTheManualListTheWindowsOwnKeys) {
        manual_entries(read_text(SOURCE + "/packaging/korvald.6"), "KEYS", "The window's own keys"))
     in_manual.push_back(entry.tag);
   EXPECT_EQ(in_manual, names);
+}
+
+std::string with_argument(const OptionRow& option) {
+  return std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
+}
+
+TEST(Docs, TheReadmeAndTheManualListTheGamesOptions) {
+  std::vector<std::string> rows, names;
+  for (const OptionRow& option : OPTIONS) {
+    rows.push_back("| `" + with_argument(option) + "` | " + option.help + " |");
+    if (option.alias) names.push_back(option.alias);
+    names.push_back(with_argument(option));
+  }
+  EXPECT_EQ(markdown_table(read_text(SOURCE + "/README.md"), "| option | what it does |"), rows);
+  // The manual says more of each option, and joins a pair that set one thing ("--mute, --sound").
+  std::vector<std::string> in_manual;
+  for (const ManualEntry& entry :
+       manual_entries(read_text(SOURCE + "/packaging/korvald.6"), "OPTIONS"))
+    for (std::size_t start = 0; start <= entry.tag.size();) {
+      const std::size_t comma = std::min(entry.tag.find(", ", start), entry.tag.size());
+      in_manual.push_back(entry.tag.substr(start, comma - start));
+      start = comma + 2;
+    }
+  EXPECT_EQ(in_manual, names);
+}
+
+// The tool's commands as its --help lists them from its table: "  NAME ARGUMENTS", a command
+// with two forms ("[FILE] | --check FILE") once for each.
+std::vector<std::string> tool_commands() {
+  std::vector<std::string> commands;
+  FILE* help = popen(("'" + std::string(KORVALD_TOOL_PATH) + "' --help").c_str(), "r");
+  if (help == nullptr) return commands;
+  std::string text;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, help)) text.append(buffer, n);
+  EXPECT_EQ(pclose(help), 0);
+  for (const std::string& line : lines_of(text)) {
+    if (!line.starts_with("  ") || line.starts_with("   ")) continue;
+    const std::size_t name_end = line.find(' ', 2);
+    const std::string name = line.substr(2, name_end - 2);
+    if (name_end == std::string::npos) {
+      commands.push_back(name);
+      continue;
+    }
+    const std::string forms = line.substr(name_end + 1);
+    for (std::size_t start = 0; start <= forms.size();) {
+      const std::size_t bar = std::min(forms.find(" | ", start), forms.size());
+      commands.push_back(name + " " + forms.substr(start, bar - start));
+      start = bar + 3;
+    }
+  }
+  return commands;
+}
+
+TEST(Docs, TheToolsManualListsItsCommandsAsItsHelpDoes) {
+  std::vector<std::string> in_manual;
+  for (const ManualEntry& entry :
+       manual_entries(read_text(SOURCE + "/packaging/korvald-tool.6"), "COMMANDS"))
+    if (entry.tag != "COMMAND --help") in_manual.push_back(entry.tag);
+  EXPECT_EQ(in_manual, tool_commands());
 }
 
 }  // namespace

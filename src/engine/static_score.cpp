@@ -1,5 +1,7 @@
 #include "engine/static_score.h"
 
+#include <bit>
+
 #include "engine/evaluation.h"
 #include "engine/static_terms.h"
 #include "rules/hash_keys.h"
@@ -9,9 +11,9 @@ namespace {
 
 static_assert(SCORING_SETTLED_MOVE < MOVE_NUMBER_KEYS, "every move number the scoring tells apart");
 
-// The king of the side to move stands attacked `checks` times.
-int mate_test(const CompactBoard& b, Side king_side, int checks) {
-  if (checks == 0) return 0;
+// The king of the side to move, attacked or not.
+int mate_test(const CompactBoard& b, Side king_side, bool attacked) {
+  if (!attacked) return 0;
   const int magnitude = has_legal_move(b, king_side) ? CHECK_SCORE : MATE_SCORE;
   return king_side == WHITE ? -magnitude : magnitude;
 }
@@ -20,22 +22,27 @@ int mate_test(const CompactBoard& b, Side king_side, int checks) {
 
 int static_score(const CompactBoard& b, Side mover, int move_number) {
   const StaticTerms& terms = mover == WHITE ? AFTER_WHITE : AFTER_BLACK;
-  AttackMap attackers[2];  // [0] Black's, [1] White's
-  map_attackers(b, attackers[1], attackers[0]);
+  const StruckSquares struck = struck_squares(b);
   int sum = 0;
-  for (int square = 0; square < 64; ++square) {
-    const int piece = b.squares[square];
+  // Kind by kind: the terms of one kind follow one another.
+  for (int piece = -KING; piece <= KING; ++piece) {
     if (piece == EMPTY) continue;
-    const int file = square_file(square), rank = square_rank(square);
-    sum += piece_terms(
-        terms, move_number, piece, file, rank,
-        [&](Side king_side) {
-          return mate_test(b, king_side, attackers[king_side == BLACK][square].count);
-        },
-        [&] {
-          return piece_en_prise(
-              piece, [&](bool white_attackers) { return attackers[white_attackers][square]; });
-        });
+    for (std::uint64_t pieces = struck.of(piece); pieces != 0; pieces &= pieces - 1) {
+      const int square = std::countr_zero(pieces);
+      const std::uint64_t bit = std::uint64_t{1} << square;
+      sum += piece_terms(
+          terms, move_number, piece, square_file(square), square_rank(square),
+          [&](Side king_side) {
+            return mate_test(b, king_side, (struck.struck[king_side == BLACK] & bit) != 0);
+          },
+          [&] {
+            // Most pieces stand unattacked, and only an attacked one needs its attackers counted.
+            if ((struck.struck[piece < 0] & bit) == 0) return false;
+            return piece_en_prise(piece, [&](bool white_attackers) {
+              return count_attackers(b, struck, white_attackers, square);
+            });
+          });
+    }
   }
   return stored_score(sum);
 }

@@ -13,7 +13,9 @@
 //   void set_king(bool white, int file, int rank), void set_last_move(ff, fr, tf, tr),
 //   void paint(int file, int rank), int promotion_kind(int to_rank)
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "rules/state.h"
 
@@ -226,6 +228,183 @@ inline void map_attackers(const Board& b, AttackMap& white, AttackMap& black) {
     const int piece = b.at_square(square);
     if (piece != EMPTY) board_rules_detail::map_piece(b, square, piece, piece > 0 ? white : black);
   }
+}
+
+// ---- The squares each colour strikes, as sets of bits
+// -------------------------------------------- Bit square_index(f, r) is set where a colour has at
+// least one attacker, that is where count_attackers finds any. A battery only adds to a square its
+// front piece already strikes, so the first piece along each line decides. For a scoring that asks
+// about every piece and finds most of them unattacked: only those struck need the full count.
+
+namespace board_rules_detail {
+
+constexpr std::uint64_t square_bit(int square) { return std::uint64_t{1} << square; }
+
+struct StrikeMasks {
+  std::uint64_t knight[64]{}, king[64]{};
+  std::uint64_t ray[64][8]{};   // the squares of STRIKES.ray
+  std::uint64_t step[64][8]{};  // the first of them
+};
+
+constexpr StrikeMasks make_strike_masks() {
+  StrikeMasks m;
+  for (int square = 0; square < 64; ++square) {
+    for (int i = 0; i < STRIKES.knight_count[square]; ++i)
+      m.knight[square] |= square_bit(STRIKES.knight[square][i]);
+    for (int i = 0; i < STRIKES.king_count[square]; ++i)
+      m.king[square] |= square_bit(STRIKES.king[square][i]);
+    for (int d = 0; d < 8; ++d) {
+      for (int i = 0; i < STRIKES.ray_length[square][d]; ++i)
+        m.ray[square][d] |= square_bit(STRIKES.ray[square][d][i]);
+      if (STRIKES.ray_length[square][d] > 0)
+        m.step[square][d] = square_bit(STRIKES.ray[square][d][0]);
+    }
+  }
+  return m;
+}
+
+inline constexpr StrikeMasks STRIKE_MASKS = make_strike_masks();
+
+// A slider's strikes along directions [first, last): each ray up to and with its nearest piece.
+inline std::uint64_t slider_strikes(int square, int first, int last, std::uint64_t occupied) {
+  std::uint64_t struck = 0;
+  for (int d = first; d < last; ++d) {
+    const std::uint64_t ray = STRIKE_MASKS.ray[square][d];
+    const std::uint64_t blockers = ray & occupied;
+    if (blockers == 0) {
+      struck |= ray;
+      continue;
+    }
+    // Along a ray of rising square numbers the nearest piece is the lowest bit.
+    const bool rising = DIRECTIONS[d][0] * 8 + DIRECTIONS[d][1] > 0;
+    const int nearest = rising ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+    struck |= ray & ~STRIKE_MASKS.ray[nearest][d];
+  }
+  return struck;
+}
+
+}  // namespace board_rules_detail
+
+// What a scoring of every piece needs to know of the board at once: where each piece stands, and
+// which squares each colour strikes.
+struct StruckSquares {
+  std::uint64_t occupied = 0;
+  std::uint64_t pieces[13]{};  // by piece code + 6: Black's king first, White's king last
+  std::uint64_t struck[2]{};   // [0] by Black, [1] by White
+
+  std::uint64_t of(int piece) const { return pieces[piece + 6]; }
+};
+
+namespace board_rules_detail {
+
+// The squares of a board of 64 bytes that hold a piece, eight at a time.
+inline std::uint64_t occupied_squares(const std::int8_t* squares) {
+  std::uint64_t occupied = 0;
+  for (int word = 0; word < 8; ++word) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, squares + 8 * word, 8);
+    // The top bit of each byte set where the byte is not zero, then the eight gathered.
+    constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7fULL, TOP = 0x8080808080808080ULL;
+    const std::uint64_t nonzero = (((bytes & LOW7) + LOW7) | bytes) & TOP;
+    occupied |= ((nonzero >> 7) * 0x0102040810204080ULL >> 56) << (8 * word);
+  }
+  return occupied;
+}
+
+// Squares are numbered file-major, so a step of one rank is one bit and of one file eight.
+constexpr std::uint64_t RANK_1_SQUARES = 0x0101010101010101ULL;
+constexpr std::uint64_t RANK_8_SQUARES = 0x8080808080808080ULL;
+
+template <typename Visit>
+inline void for_each_square_of(std::uint64_t squares, Visit visit) {
+  for (; squares != 0; squares &= squares - 1) visit(std::countr_zero(squares));
+}
+
+}  // namespace board_rules_detail
+
+template <typename Board>
+inline StruckSquares struck_squares(const Board& b) {
+  using namespace board_rules_detail;
+  StruckSquares s;
+  if constexpr (requires { b.squares.data(); }) {
+    static_assert(sizeof(b.squares) == 64 && sizeof(b.squares[0]) == 1);
+    s.occupied = occupied_squares(b.squares.data());
+  } else {
+    for (int square = 0; square < 64; ++square)
+      if (b.at_square(square) != EMPTY) s.occupied |= square_bit(square);
+  }
+  for_each_square_of(s.occupied,
+                     [&](int square) { s.pieces[b.at_square(square) + 6] |= square_bit(square); });
+  for (const int sign : {1, -1}) {
+    std::uint64_t& struck = s.struck[sign > 0];
+    // A pawn strikes one rank forward and one file aside; off the board the bit is shifted out.
+    const std::uint64_t pawns = s.of(PAWN * sign) & ~(sign > 0 ? RANK_8_SQUARES : RANK_1_SQUARES);
+    struck |= sign > 0 ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
+    for_each_square_of(s.of(KNIGHT * sign),
+                       [&](int square) { struck |= STRIKE_MASKS.knight[square]; });
+    for_each_square_of(s.of(KING * sign), [&](int square) { struck |= STRIKE_MASKS.king[square]; });
+    for_each_square_of(s.of(BISHOP * sign) | s.of(QUEEN * sign),
+                       [&](int square) { struck |= slider_strikes(square, 0, 4, s.occupied); });
+    for_each_square_of(s.of(ROOK * sign) | s.of(QUEEN * sign),
+                       [&](int square) { struck |= slider_strikes(square, 4, 8, s.occupied); });
+  }
+  return s;
+}
+
+namespace board_rules_detail {
+
+// tally_attackers over the sets of bits: the same lines, each walked from piece to piece.
+template <int SIGN, typename Board>
+inline AttackTally tally_by_bits(const Board& b, const StruckSquares& s, int square) {
+  AttackTally tally;
+  for_each_square_of(STRIKE_MASKS.knight[square] & s.of(KNIGHT * SIGN),
+                     [&](int) { tally.record(KNIGHT); });
+  // A pawn strikes from the diagonals toward its own side: directions 0 and 2 seen from the
+  // square for White's pawns, 1 and 3 for Black's.
+  constexpr int PAWN_DIRECTION_PARITY = SIGN > 0 ? 0 : 1;
+  const std::uint64_t queens = s.of(QUEEN * SIGN);
+  const std::uint64_t line_pieces[2] = {s.of(BISHOP * SIGN) | queens, s.of(ROOK * SIGN) | queens};
+  const std::uint64_t king = s.of(KING * SIGN), pawns = s.of(PAWN * SIGN);
+  for (int d = 0; d < 8; ++d) {
+    const std::uint64_t ray = STRIKE_MASKS.ray[square][d];
+    // A line without a slider of its own or a queen of the colour, and without the king or a
+    // striking pawn next to the square, holds no attacker: only those can stand in front.
+    const std::uint64_t near = STRIKE_MASKS.step[square][d] &
+                               (d < 4 && d % 2 == PAWN_DIRECTION_PARITY ? king | pawns : king);
+    if (((ray & line_pieces[d >= 4]) | near) == 0) continue;
+    std::uint64_t pieces = ray & s.occupied;
+    const bool rising = DIRECTIONS[d][0] * 8 + DIRECTIONS[d][1] > 0;
+    const auto nearest = [&] {
+      return rising ? std::countr_zero(pieces) : 63 - std::countl_zero(pieces);
+    };
+    const int slider = d < 4 ? BISHOP : ROOK;
+    int at = nearest();
+    int kind = b.at_square(at) * SIGN;
+    const bool adjacent = (STRIKE_MASKS.step[square][d] & square_bit(at)) != 0;
+    const bool near_only =
+        kind == KING || (kind == PAWN && d < 4 && d % 2 == PAWN_DIRECTION_PARITY);
+    if (kind != slider && kind != QUEEN && !(adjacent && near_only)) continue;
+    for (;;) {
+      tally.record(kind);
+      pieces &= STRIKE_MASKS.ray[at][d];
+      if (pieces == 0) break;
+      at = nearest();
+      kind = b.at_square(at) * SIGN;
+      if (kind != slider && kind != QUEEN) break;
+    }
+  }
+  return tally;
+}
+
+}  // namespace board_rules_detail
+
+// count_attackers, faster on a board whose StruckSquares are known.
+template <typename Board>
+inline AttackTally count_attackers(const Board& b, const StruckSquares& s, bool white_attackers,
+                                   int square) {
+  if ((s.struck[white_attackers] & board_rules_detail::square_bit(square)) == 0) return {};
+  return white_attackers ? board_rules_detail::tally_by_bits<+1>(b, s, square)
+                         : board_rules_detail::tally_by_bits<-1>(b, s, square);
 }
 
 // ---- Candidate moves, in the game's fixed order -----------------------------------------------
