@@ -13,6 +13,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {after, before, describe, test} from 'node:test';
 
 import {VIEWPORT, openBrowser as openBrowserIn, startStaticServer, waitForState} from './support.mjs';
@@ -1267,6 +1268,21 @@ function startBareServer(directory) {
 }
 
 describe('a first visit', {timeout: 120000}, () => {
+  test('stays within its weight: 517,574 bytes in all, 168,147 with gzip -9', () => {
+    // Every file the service worker keeps, and the service worker itself.
+    const worker = fs.readFileSync(path.join(PAGE_DIR, 'service-worker.js'), 'utf8');
+    const names = [...worker.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g)].map((found) => found[1]);
+    assert.ok(names.includes('korvald.wasm') && names.includes('index.html'), names.join(' '));
+    let bytes = 0, compressed = 0;
+    for (const name of [...names, 'service-worker.js']) {
+      const content = fs.readFileSync(path.join(PAGE_DIR, name));
+      bytes += content.length;
+      compressed += zlib.gzipSync(content, {level: 9}).length;
+    }
+    assert.ok(bytes <= 517574, `${bytes} bytes`);
+    assert.ok(compressed <= 168147, `${compressed} bytes with gzip -9`);
+  });
+
   test('downloads every file once: the script and the code beside the page, and the service ' +
        'worker keeps what the page has loaded', async () => {
     const bare = await startBareServer(path.resolve(PAGE_DIR));
