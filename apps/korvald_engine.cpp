@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   // The release alone, as rating lists name an engine; the commit is for --version.
   const std::string version = KORVALD_VERSION;
   EngineSession session(std::move(files), out, events,
-                        "KORVALD Chess " + version.substr(0, version.find(' ')));
+                        "KORVALD Chess " + version.substr(0, version.find_first_of(" +")));
 
   // The first command names the protocol; anything else before it is answered with a hint.
   for (;;) {

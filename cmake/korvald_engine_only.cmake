@@ -24,6 +24,7 @@ target_include_directories(korvald_analysis PUBLIC apps)
 korvald_layer(korvald_standard_chess apps/standard_chess korvald_game korvald_backend_engine
               Threads::Threads)
 target_include_directories(korvald_standard_chess PUBLIC apps)
+include(${CMAKE_SOURCE_DIR}/cmake/measured_strength.cmake)
 
 set(KORVALD_VERSION_HEADER ${CMAKE_BINARY_DIR}/generated/korvald_version.h)
 add_custom_target(korvald_version

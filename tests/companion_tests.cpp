@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -386,6 +388,118 @@ TEST(Companion, WatchingChangesNothingTheGameShowsSoundsTakesOrSaves) {
     EXPECT_EQ(alone.saved, watched.saved) << script.keys;
   }
 }
+
+// ---- The keys listed are the keys the game takes ---------------------------------------------
+
+// What a player could notice of a key: the screen, the tones, the panel's moment, the clock tick
+// and the saved game, which the old screen keeps quiet about, and the program's end.
+struct Noticed {
+  std::string screen, tones, heading;
+  int tick = 0;
+  bool saved = false, ended = false;
+  friend bool operator==(const Noticed&, const Noticed&) = default;
+};
+
+// The game played from `fen` (or from the title) with `keys`; `listed`, when given, receives the
+// keys the panel lists at the end.
+Noticed after_keys(const std::string& keys, const std::string& fen,
+                   std::vector<CompanionKey>* listed = nullptr) {
+  const fs::path saves = fresh_temp_dir("taken");
+  testing::HeadlessGame run(keys, 5489, saves);
+  const Companion companion(run.game);
+  std::optional<State> position;
+  if (!fen.empty()) {
+    position.emplace();
+    EXPECT_FALSE(load_fen(*position, fen));
+  }
+  bool ended = true;
+  try {
+    program_start(run.game, position ? &*position : nullptr);
+  } catch (const ProgramClosed&) {
+    ended = false;  // the keys ran out while the game waited for more
+  }
+  if (listed) *listed = companion.text().keys;
+  return {run.screen().text_capture(),
+          run.platform.tone_log(),
+          companion.text().heading,
+          run.game.tick_sound,
+          fs::exists(saves / SAVED_GAME_FILE),
+          ended};
+}
+
+// The key-script text of each key a panel line names: "A-H" is eight, "Space" and "Esc" one
+// each. A line naming a sequence ("A-H 1-8", a move) names only its first keys; "(1 too)" adds
+// a key, and "any other key" every key.
+std::set<std::string> listed_keys(const std::vector<CompanionKey>& keys,
+                                  const std::vector<std::string>& every_key) {
+  std::set<std::string> listed;
+  for (const CompanionKey& key : keys) {
+    if (key.action.find("any other key") != std::string::npos)
+      return {every_key.begin(), every_key.end()};
+    std::istringstream words(key.keys);
+    for (std::string word; words >> word;) {
+      if (word == "Esc") {
+        listed.insert("{esc}");
+      } else if (word == "Space") {
+        listed.insert(" ");
+      } else if (word.size() == 3 && word[1] == '-') {
+        for (char c = word[0]; c <= word[2]; ++c) listed.insert(std::string(1, c));
+        break;  // the keys after a range are the sequence's later keys
+      } else {
+        listed.insert(word);
+      }
+    }
+    if (const std::size_t too = key.action.find(" too)"); too != std::string::npos && too >= 2)
+      listed.insert(key.action.substr(too - 1, 1));
+  }
+  return listed;
+}
+
+struct WaitingMoment {
+  const char* name;
+  std::string keys;  // the keys that bring the game there
+  std::string fen = "";
+};
+
+void PrintTo(const WaitingMoment& c, std::ostream* out) { *out << c.name; }
+
+class KeysAtMoment : public ::testing::TestWithParam<WaitingMoment> {};
+
+TEST_P(KeysAtMoment, AreTheKeysTheGameTakesThere) {
+  const WaitingMoment& c = GetParam();
+  std::vector<std::string> every_key = {" ", "+", "-", "{esc}"};
+  for (char k = '0'; k <= '9'; ++k) every_key.push_back(std::string(1, k));
+  for (char k = 'A'; k <= 'Z'; ++k) every_key.push_back(std::string(1, k));
+
+  std::vector<CompanionKey> keys;
+  const Noticed unmoved = after_keys(c.keys + "{wait 2}", c.fen, &keys);
+  const std::set<std::string> listed = listed_keys(keys, every_key);
+  ASSERT_FALSE(listed.empty()) << unmoved.heading;
+  for (const std::string& key : every_key) {
+    const bool taken = !(after_keys(c.keys + key + "{wait 2}", c.fen) == unmoved);
+    EXPECT_EQ(taken, listed.contains(key))
+        << "at \"" << unmoved.heading << "\" the key \"" << key << "\" is "
+        << (taken ? "taken but not listed" : "listed but not taken");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KeysAtMoment,
+                         ::testing::Values(WaitingMoment{"start_menu", ""},
+                                           WaitingMoment{"monitor_question", "1{wait 1}"},
+                                           WaitingMoment{"level_question", "1{wait 1}1{wait 1}"},
+                                           WaitingMoment{"first_key_of_a_move", BOARD_UP},
+                                           WaitingMoment{"a_move_with_take_back",
+                                                         BOARD_UP + "e2e4{wait 10}"},
+                                           WaitingMoment{"rank_of_the_piece", BOARD_UP + "e"},
+                                           WaitingMoment{"file_of_the_target", BOARD_UP + "e2"},
+                                           WaitingMoment{"rank_of_the_target", BOARD_UP + "e2e"},
+                                           WaitingMoment{"set_up_square", "5{wait 1}"},
+                                           WaitingMoment{"set_up_piece", "5{wait 1}W"},
+                                           WaitingMoment{"set_up_side", "", MIDDLE_GAME},
+                                           WaitingMoment{"promotion", "b0{wait 5}e7e8{wait 1}",
+                                                         "k7/4P3/8/8/8/8/8/4K3 b - - 0 1"},
+                                           WaitingMoment{"game_over", "{esc}{wait 1}"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvald

@@ -57,7 +57,7 @@ package_of() {  # package_of TREE DIST LOG
   rm -rf "$2/korvald-$version"
   if ! { make -C "$1" dist DIST_DIR="$2" && tar -xzf "$2/korvald-$version.tar.gz" -C "$2" &&
     make -C "$2/korvald-$version" deb; } >"$3" 2>&1; then
-    tail -40 "$3"
+    tail -40 "$3" >&2
     echo "FAILED: make deb from the source archive of $1" >&2
     return 1
   fi

@@ -92,7 +92,7 @@ void EngineSession::start(const ChessPosition& position, const ThinkingLimits& l
   ++started_;
   ChessPosition own = position;
   if (!options_.own_book) own.state().book_active = 0;
-  thread_ = std::thread([this, own, limits, until_stop, strength = options_.strength,
+  thread_ = std::thread([this, own, limits, until_stop, strength = playing_strength(),
                          listener = std::move(listener), done = std::move(done)]() mutable {
     ThinkingResult result;
     try {
@@ -132,6 +132,20 @@ void EngineSession::ponder_hit(const ThinkingLimits& limits) {
     stop_asked_ = true;
   }
   stopped_.notify_all();
+}
+
+Strength EngineSession::playing_strength() const {
+  if (!options_.limit_strength) return options_.strength;
+  const MeasuredStrength& nearest = nearest_strength(options_.elo);
+  return {nearest.level, nearest.deeper};
+}
+
+void EngineSession::tell_strength() const {
+  if (!options_.limit_strength) return;
+  const Strength s = playing_strength();
+  tell("UCI_Elo " + std::to_string(options_.elo) + " plays as level " + std::to_string(s.level) +
+       (s.extra_half_moves > 0 ? ", Deeper " + std::to_string(s.extra_half_moves) : "") +
+       ", measured at " + std::to_string(nearest_strength(options_.elo).elo));
 }
 
 void EngineSession::wait() {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "backends/engine/engine_platform.h"
+#include "measured_strength.h"
 #include "rules/level.h"
 #include "standard_chess/thinking.h"
 
@@ -70,7 +71,35 @@ struct EngineOptions {
   bool own_book = false;
   std::uint32_t seed = 0;  // 0: from the clock
   bool ponder = false;     // the reply expected is named with each move
+  // A strength asked for by its Elo: the measured setting nearest to it plays instead of the
+  // level set.
+  bool limit_strength = false;
+  int elo = 0;
+  int move_overhead_ms = 0;  // what the driving program's side of a move costs, off each budget
 };
+
+// The measured setting whose Elo lies nearest to `elo`, the weaker of two as near.
+constexpr const MeasuredStrength& nearest_strength(int elo) {
+  const MeasuredStrength* nearest = &MEASURED_STRENGTH[0];
+  for (const MeasuredStrength& setting : MEASURED_STRENGTH) {
+    const int distance = setting.elo > elo ? setting.elo - elo : elo - setting.elo;
+    const int best = nearest->elo > elo ? nearest->elo - elo : elo - nearest->elo;
+    if (distance < best) nearest = &setting;
+  }
+  return *nearest;
+}
+constexpr int lowest_measured_elo() {
+  return std::ranges::min(MEASURED_STRENGTH, {}, &MeasuredStrength::elo).elo;
+}
+constexpr int highest_measured_elo() {
+  return std::ranges::max(MEASURED_STRENGTH, {}, &MeasuredStrength::elo).elo;
+}
+// The Elo measured for the engine's default setting: what UCI_Elo offers before it is set.
+constexpr int default_measured_elo() {
+  for (const MeasuredStrength& setting : MEASURED_STRENGTH)
+    if (setting.level == DEFAULT_LEVEL && setting.deeper == 0) return setting.elo;
+  return highest_measured_elo();
+}
 
 class EngineSession {
  public:
@@ -84,6 +113,17 @@ class EngineSession {
   const std::string& name() const { return name_; }
   const EngineOptions& options() const { return options_; }
   Strength& strength() { return options_.strength; }
+  // What the next thinking plays at: the level set, or the measured setting nearest the Elo
+  // asked for.
+  Strength playing_strength() const;
+  EngineOptions& options() { return options_; }
+  // How the protocol in use tells the driving program a word about the options.
+  void set_teller(std::function<void(const std::string&)> tell) { tell_ = std::move(tell); }
+  void tell(const std::string& text) const {
+    if (tell_) tell_(text);
+  }
+  // After UCI_LimitStrength or UCI_Elo: the setting the Elo asked for selects, said in words.
+  void tell_strength() const;
   void set_own_book(bool on) { options_.own_book = on; }
   // Ends any thinking and starts the random stream afresh from the seed (0: the clock).
   void set_seed(std::uint32_t seed);
@@ -112,6 +152,7 @@ class EngineSession {
 
   Files files_;
   LineWriter& out_;
+  std::function<void(const std::string&)> tell_;
   std::string name_;
   EventQueue& events_;
   EngineOptions options_;
@@ -161,6 +202,28 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
      [](EngineSession& session, int value) {
        session.set_seed(static_cast<std::uint32_t>(value));
      }},
+    {"Ponder", EngineOption::Kind::check, 0, 1, 0,
+     "each move comes with the reply the engine expects, for the chess program to let it think "
+     "on that reply in the other side's time (go ponder, then ponderhit or stop)",
+     [](EngineSession& session, int value) { session.options().ponder = value == 1; }},
+    {"UCI_LimitStrength", EngineOption::Kind::check, 0, 1, 0,
+     "plays at the strength UCI_Elo asks for instead of Level and Deeper",
+     [](EngineSession& session, int value) {
+       session.options().limit_strength = value == 1;
+       session.tell_strength();
+     }},
+    {"UCI_Elo", EngineOption::Kind::spin, lowest_measured_elo(), highest_measured_elo(),
+     default_measured_elo(),
+     "with UCI_LimitStrength, the setting whose Elo in the strength table below lies nearest "
+     "plays",
+     [](EngineSession& session, int value) {
+       session.options().elo = value;
+       session.tell_strength();
+     }},
+    {"Move Overhead", EngineOption::Kind::spin, 0, 5000, 10,
+     "milliseconds each move costs the chess program and its connection, taken off the time "
+     "the engine gives itself",
+     [](EngineSession& session, int value) { session.options().move_overhead_ms = value; }},
 };
 
 // A row without a handler would be announced and accepted but change nothing.

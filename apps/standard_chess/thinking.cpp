@@ -245,17 +245,36 @@ class Thinking {
     mate_positions_ = mates_.positions();
   }
 
-  // The root moves that draw at once, and while ahead by the last level's score, those that let
-  // the other side draw: settled before each level's search.
-  const RootRules& rules_for_level() {
-    const bool ahead = last_report_ && for_side(side_, last_report_->score) > AHEAD_MARGIN &&
-                       last_report_->mate >= 0;
+  // Is the mover ahead by the level's score? Far enough to play on rather than take a draw.
+  bool ahead(const FastRootLists& lists) const {
+    const LevelReport report = level_report(g_, side_, lists, position_);
+    return for_side(side_, report.score) > AHEAD_MARGIN;
+  }
+
+  // The root moves that draw at once, and while `ahead`, those that let the other side draw:
+  // settled before a level's search.
+  const RootRules& rules(bool ahead) {
     if (!draws_known_ || ahead != draws_ahead_) {
       rules_.settled = root_draws(position_, limits_.earlier_positions, ahead);
       draws_known_ = true;
       draws_ahead_ = ahead;
     }
     return rules_;
+  }
+
+  // One level's lists, the mover judged ahead or not by the level before. The level's own score
+  // decides in the end: where it finds the mover ahead after all, and a move would let the other
+  // side draw, the level is searched again with that move scored as the draw it is. The scores
+  // of odd and even half-moves differ widely in the game's scoring, so the level before may
+  // not see what this one does.
+  std::optional<FastRootLists> level_lists() {
+    const bool was_ahead = deepest_ && ahead(*deepest_);
+    std::optional<FastRootLists> lists = fast_root_lists(g_, side_, rules(was_ahead));
+    if (!lists || was_ahead || !ahead(*lists)) return lists;
+    const std::size_t draws = rules_.settled.size();
+    if (rules(true).settled.size() == draws) return lists;
+    nodes_before_ += lists->nodes;
+    return fast_root_lists(g_, side_, rules_);
   }
 
   // Whether a level expected to take `growth` times the last one still fits the time.
@@ -312,7 +331,7 @@ class Thinking {
       const std::int64_t level_start_us = monotonic_us();
       std::optional<FastRootLists> lists;
       try {
-        lists = fast_root_lists(g_, side_, rules_for_level());
+        lists = level_lists();
       } catch (const GameEnded&) {  // stopped, or out of time: the deepest level done stands
         break;
       }
@@ -334,7 +353,7 @@ class Thinking {
     if (!deepest_) {
       // Stopped before the first level ended: the first level, searched to its end, is instant.
       set_level(g_, first);
-      deepest_ = unstoppable_root_lists(g_, side_, rules_for_level());
+      deepest_ = unstoppable_root_lists(g_, side_, rules(false));
       if (deepest_) nodes_before_ += deepest_->nodes;
     }
   }

@@ -28,7 +28,10 @@ bool waits_for_search(const std::string& command) {
 
 }  // namespace
 
-UciProtocol::UciProtocol(EngineSession& session) : session_(session) { new_game(); }
+UciProtocol::UciProtocol(EngineSession& session) : session_(session) {
+  session_.set_teller([this](const std::string& text) { tell(text); });
+  new_game();
+}
 
 bool UciProtocol::Line::continued_by(const std::string& other_base,
                                      const std::vector<std::string>& other_moves) const {
@@ -244,9 +247,11 @@ void UciProtocol::go(const std::vector<std::string>& words) {
   }
 
   ThinkingLimits limits;
+  const std::int64_t overhead_us = session_.options().move_overhead_ms * US_PER_MS;
+  clock.overhead_us = overhead_us;
   if (!infinite_) {
     if (move_time_ms > 0)
-      limits = limits_for_move_time(move_time_ms * US_PER_MS);
+      limits = limits_for_move_time(move_time_ms * US_PER_MS, overhead_us);
     else if (has_clock)
       limits = limits_for_clock(clock);
   }

@@ -45,7 +45,10 @@ bool looks_like_move(const std::string& text) {
 }  // namespace
 
 XboardProtocol::XboardProtocol(EngineSession& session)
-    : session_(session), position_(session.start_position()) {}
+    : session_(session), position_(session.start_position()) {
+  // A word about the options: a line xboard leaves to its debug log.
+  session_.set_teller([this](const std::string& text) { session_.out().line("# " + text); });
+}
 
 void XboardProtocol::error(const std::string& reason, const std::string& command) {
   session_.out().line("Error (" + reason + "): " + command);
@@ -268,10 +271,12 @@ void XboardProtocol::think_if_on_move() {
   if (thinking_ || engine_side_ != position_.side_to_move()) return;
   if (announce_game_end()) return;
   ThinkingLimits limits;
+  const std::int64_t overhead_us = std::int64_t{session_.options().move_overhead_ms} * 1000;
   if (move_time_us_ > 0) {
-    limits = limits_for_move_time(move_time_us_);
+    limits = limits_for_move_time(move_time_us_, overhead_us);
   } else if (base_us_ > 0 || increment_us_ > 0) {
     Clock clock;
+    clock.overhead_us = overhead_us;
     clock.remaining_us = clock_told_ ? my_time_us_ : base_us_;
     clock.increment_us = increment_us_;
     if (moves_per_period_ > 0)
