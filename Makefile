@@ -10,9 +10,13 @@ run: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target korvald korvald_data
 	./$(BUILD_DIR)/korvald $(ARGS)
 
+# The last lines say how many tests passed and were skipped, and why; under CI=true a skipped
+# test fails the run.
 test: build
 	@sh tools/install-deps.sh test
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && rm -f ctest-results.xml && \
+	  { ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; status=$$?; \
+	    python3 $(CURDIR)/tools/test-summary.py ctest-results.xml || status=1; exit $$status; }
 
 build: deps configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

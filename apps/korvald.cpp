@@ -14,6 +14,7 @@
 #include "game/turn_loop.h"
 #include "korvald_options.h"
 #include "platform/data_reader.h"
+#include "platform/files.h"
 #include "platform/help_text.h"
 #include "platform/png_capture.h"
 #include "version_notice.h"
@@ -47,19 +48,19 @@ std::optional<Options> parse_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const OptionRow* known = option_named(argv[i]);
     if (!known) {
-      std::fprintf(stderr, "korvald: unknown option %s (try --help)\n", argv[i]);
+      report_to_player("unknown option " + std::string(argv[i]) + " (try --help)");
       return std::nullopt;
     }
     std::string_view value;
     if (known->argument) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "korvald: %s needs %s\n", known->name, known->argument);
+        report_to_player(std::string(known->name) + " needs " + known->argument);
         return std::nullopt;
       }
       value = argv[++i];
     }
     if (auto problem = known->apply(options, value)) {
-      std::fprintf(stderr, "korvald: %s\n", problem->c_str());
+      report_to_player(*problem);
       return std::nullopt;
     }
   }
@@ -67,11 +68,11 @@ std::optional<Options> parse_options(int argc, char** argv) {
                        !options.text_path.empty() || !options.tones_path.empty() ||
                        !options.companion_path.empty() || !options.wav_path.empty();
   if (capture && !options.headless) {
-    std::fprintf(stderr, "korvald: --keys and the captures need --headless\n");
+    report_to_player("--keys and the captures need --headless");
     return std::nullopt;
   }
   if (options.headless && !options.record_path.empty()) {
-    std::fprintf(stderr, "korvald: --record records the window; headless, the keys are given\n");
+    report_to_player("--record records the window; headless, the keys are given");
     return std::nullopt;
   }
   return options;
@@ -82,8 +83,7 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
   bool ok = true;
   if (!options.screenshot_path.empty()) {
     if (const auto failure = write_png(headless.screen(), options.screenshot_path)) {
-      std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.screenshot_path.c_str(),
-                   failure->c_str());
+      report_to_player("cannot write " + options.screenshot_path + ": " + *failure);
       ok = false;
     }
   }
@@ -96,8 +96,7 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
   if (!options.wav_path.empty()) {
     const ToneSound sound = options.settings.tones.value_or(Settings{}.tones);
     if (const auto failure = write_tones_wav(options.wav_path, headless.played_tones(), sound)) {
-      std::fprintf(stderr, "korvald: cannot write %s: %s\n", options.wav_path.c_str(),
-                   failure->c_str());
+      report_to_player("cannot write " + options.wav_path + ": " + *failure);
       ok = false;
     }
   }
@@ -122,9 +121,10 @@ int main(int argc, char** argv) {
   std::unique_ptr<Platform> platform;
   HeadlessPlatform* headless = nullptr;
   if (options->headless) {
-    auto script = parse_key_script(options->keys);
+    std::string problem;
+    auto script = parse_key_script(options->keys, &problem);
     if (!script) {
-      std::fprintf(stderr, "korvald: cannot read the keys %s\n", options->keys.c_str());
+      report_to_player("cannot read the keys: " + problem);
       return 2;
     }
     auto owned = std::make_unique<HeadlessPlatform>(files, options->seed, *script);
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     try {
       platform = make_sdl_platform(files, options->seed, window);
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "korvald: %s\n", error.what());
+      report_to_player(error.what());
       return 1;
     }
   }
@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
     // the one the game last named.
     game.screen().print(error.message);
     game.screen().line_end();
-    std::fprintf(stderr, "korvald: %s\n",
-                 data_file_fault(error.message, game.data_file_name, files).c_str());
+    report_to_player(data_file_fault(error.message, game.data_file_name, files));
     status = 1;
   }
   if (headless && !write_captures(*options, *headless)) status = 1;

@@ -63,7 +63,9 @@ inline std::optional<std::string> number_option(std::string_view name, std::stri
                                                 std::int64_t low, std::int64_t high,
                                                 std::int64_t& number) {
   const auto given = whole_number(argument, low, high);
-  if (!given) return std::string(name) + " needs a number, not " + std::string(argument);
+  if (!given)
+    return std::string(name) + " needs a whole number from " + std::to_string(low) + " to " +
+           std::to_string(high) + ", not " + std::string(argument);
   number = *given;
   return std::nullopt;
 }

@@ -24,6 +24,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
+#include "platform/printable_text.h"
 #include "rules/fen.h"
 #include "rules/generation.h"
 #include "rules/level.h"
@@ -225,7 +226,7 @@ void run_compare(const Options& options) {
       const std::optional<std::string> difference = compare_searches(platform, s, level, draws);
       ++compared;
       if (difference) ++differences;
-      std::printf("%s level %d: %s\n", position.name.c_str(), level,
+      std::printf("%s level %d: %s\n", printable_text(position.name).c_str(), level,
                   difference ? ("DIFFERENT: " + *difference).c_str() : "same");
       std::fflush(stdout);
     });
@@ -252,7 +253,8 @@ std::string read_saved_game_option(const Options& options) {
 void check_pgn_file(const Options& options) {
   const std::string* path = find_option(options, "file");
   if (path == nullptr) throw ToolError{"name the PGN file to check"};
-  PgnChecker checker([](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  PgnChecker checker(
+      [](const std::string& line) { std::printf("%s\n", printable_text(line).c_str()); });
   if (const auto problem =
           read_in_pieces(path_from_utf8(*path), false,
                          [&](std::string_view piece) { return checker.read(piece); }))
@@ -416,7 +418,7 @@ int main(int argc, char** argv) {
     return output_written(run(words));
   } catch (const ToolError& error) {
     output_written(0);
-    std::fprintf(stderr, "korvald-tool: %s\n", error.message.c_str());
+    std::fprintf(stderr, "korvald-tool: %s\n", printable_text(error.message).c_str());
     return USAGE_ERROR_STATUS;
   }
 }

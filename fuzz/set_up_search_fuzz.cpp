@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "analysis/search_comparison.h"
-#include "fuzz_support.h"
 #include "backends/headless/quiet_platform.h"
+#include "fuzz_support.h"
 #include "rules/compact_board.h"
 
 using namespace korvald;
@@ -21,11 +21,11 @@ constexpr int MOVE_NUMBERS = 20;  // the scoring's terms change up to move 16
 constexpr int PIECE_CHOICES = 16;
 
 // The input, in order: the two kings' squares, the side to move, the level, the move number, the
-// castle-lost flags, the last move's from-rank, to-file and to-rank, the main kind (pawn to
-// queen), then pieces as (square, piece) pairs until the input ends. A piece byte's lowest bit
-// is its colour (1 Black); the next four give pawn to queen for 1 to 5 and the main kind
-// otherwise. A piece onto an occupied square, or a pawn onto rank 1 or 8, is left out, as the
-// set-up refuses it.
+// castle-lost flags, the last move's from-rank, to-file and to-rank (a double step, kept where the
+// board shows one), the main kind (pawn to queen), then pieces as (square, piece) pairs until the
+// input ends. A piece byte's lowest bit is its colour (1 Black); the next four give pawn to queen
+// for 1 to 5 and the main kind otherwise. A piece onto an occupied square, or a pawn onto rank 1 or
+// 8, is left out, as the set-up refuses it.
 struct SetUp {
   State position;
   int level = 0;
@@ -50,9 +50,8 @@ std::optional<SetUp> set_up_from(fuzzing::Choices& choices) {
   s.white_queenside_castle_lost[1] = (lost >> 1) & 1;
   s.black_kingside_castle_lost[1] = (lost >> 2) & 1;
   s.black_queenside_castle_lost[1] = (lost >> 3) & 1;
-  s.last_from_rank[1] = static_cast<i16>(choices.below(9));
-  s.last_to_file[1] = static_cast<i16>(choices.below(9));
-  s.last_to_rank[1] = static_cast<i16>(choices.below(9));
+  const int last_from_rank = choices.below(9), last_to_file = choices.below(9),
+            last_to_rank = choices.below(9);
   const int main_kind = PAWN + choices.below(QUEEN);
   while (choices.left()) {
     const int square = choices.below(64), piece = choices.below(256);
@@ -61,6 +60,21 @@ std::optional<SetUp> set_up_from(fuzzing::Choices& choices) {
     const int kind = chosen >= PAWN && chosen <= QUEEN ? chosen : main_kind;
     if (s.board[1][rank][file] != EMPTY || (kind == PAWN && (rank == 1 || rank == 8))) continue;
     s.board[1][rank][file] = static_cast<i16>((piece & 1) != 0 ? -kind : kind);
+  }
+  // A set-up by keys leaves no last move; one given as a FEN has the double step its en passant
+  // square names, and only where the board shows it: the pawn on its square, the squares it
+  // passed and left empty. The last move's bytes count only then.
+  const int pawn = s.side_to_move == WHITE ? -PAWN : PAWN;
+  const int double_from = s.side_to_move == WHITE ? 7 : 2,
+            double_to = s.side_to_move == WHITE ? 5 : 4;
+  const int passed = (double_from + double_to) / 2;
+  if (last_to_file >= 1 && last_from_rank == double_from && last_to_rank == double_to &&
+      s.board[1][double_to][last_to_file] == pawn && s.board[1][passed][last_to_file] == EMPTY &&
+      s.board[1][double_from][last_to_file] == EMPTY) {
+    s.last_from_file[1] = static_cast<i16>(last_to_file);
+    s.last_from_rank[1] = static_cast<i16>(double_from);
+    s.last_to_file[1] = static_cast<i16>(last_to_file);
+    s.last_to_rank[1] = static_cast<i16>(double_to);
   }
   s.position_set_up = 1;
   return set_up;

@@ -91,6 +91,46 @@ TEST(CommandLine, WrongOptionsAreRefusedWithStatusTwo) {
   }
 }
 
+// The refusal says what would be taken, and a byte from outside that is no printable text (an
+// escape that would steer the terminal, half a character) is shown as \xNN, never raw.
+TEST(CommandLine, RefusalsSayWhatIsTakenAndShowNoRawBytes) {
+  struct Refusal {
+    const std::string& program;
+    const char* arguments;
+    const char* said;
+  };
+  for (const Refusal& c : {
+           Refusal{GAME, "--scale 17",
+                   "korvald: --scale needs a whole number from 1 to 16, not 17\n"},
+           Refusal{GAME, "--seed -1",
+                   "korvald: --seed needs a whole number from 0 to 4294967295, not -1\n"},
+           Refusal{GAME, "\"$(printf -- '--bogus\\033[2J\\377')\"",
+                   "korvald: unknown option --bogus\\x1b[2J\\xff (try --help)\n"},
+           Refusal{GAME, "--renderer \"$(printf 'caf\\303\\251\\007')\"",
+                   "korvald: --renderer is software or accelerated, not caf\xc3\xa9\\x07\n"},
+           // A recording cut short, or edited by hand: where, and what was expected there.
+           Refusal{GAME, "--headless --keys '1{wait 1}2{wait 1.5'",
+                   "korvald: cannot read the keys: line 1, column 11: the script ends inside a "
+                   "brace: expected a key's name or \"wait S\", then }\n"},
+           Refusal{GAME, "--headless --keys '1{wait soon}'",
+                   "korvald: cannot read the keys: line 1, column 2: {wait S} needs S seconds "
+                   "from 0 to 1000000, not \"soon\"\n"},
+           Refusal{
+               GAME, "--headless --keys \"$(printf '1{wait 1}\\ne2e4{wai')\"",
+               "korvald: cannot read the keys: line 2, column 5: the script ends inside a brace: "
+               "expected a key's name or \"wait S\", then }\n"},
+           Refusal{GAME, "--headless --keys 'e2{f9}'",
+                   "korvald: cannot read the keys: line 1, column 3: {f9} names no key: expected "
+                   "esc, enter, tab, backspace, brace, none, f12 or wait S\n"},
+           Refusal{TOOL, "\"$(printf 'x\\033]0;owned\\007')\"",
+                   "korvald-tool: unknown command 'x\\x1b]0;owned\\x07' (try --help)\n"},
+       }) {
+    const ProgramRun refused = run(c.program, c.arguments);
+    EXPECT_EQ(refused.status, 2) << c.arguments;
+    EXPECT_EQ(refused.err, c.said) << c.arguments;
+  }
+}
+
 // A set-up crowded with queens gives White 263 candidate moves, far more than any game reaches:
 // the computer thinks and moves as anywhere else, and the run ends as usual.
 TEST(CommandLine, ACrowdedSetUpIsPlayed) {

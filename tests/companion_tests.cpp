@@ -2,7 +2,9 @@
 // `--headless --companion` writes it; its layout; and that watching the game changes nothing.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -236,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         MomentCase{
             "a_promotion_to_a_knight",
             "--fen 'k7/4P3/8/8/8/8/8/4K3 b - - 0 1' --keys 'b0{wait 5}e7e8{wait 1}n{wait 5}'",
-            {"Black played Kc8", "  1. ...       Kb8", "  2. e8=N      Kc8 <"}},
+            {"Black played Ka8", "  1. ...       Kb8", "  2. e8=N      Ka8 <"}},
         MomentCase{
             "checkmate_and_the_game_over_prompt",
             "--fen '6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1' --keys 'w0{wait 5}'",
@@ -282,9 +284,56 @@ TEST(CompanionEvents, AFailedSaveSaysSo) {
   const fs::path blocked = fresh_temp_dir("blocked") / "not-a-folder";
   std::ofstream(blocked) << "x";
   WatchedSession session(SAVE, blocked);
-  EXPECT_EQ(session.event(), "Game not saved: cannot write " + (blocked / "KORVALD.GAM").string());
+  EXPECT_EQ(session.event(), "Game not saved: cannot write " + (blocked / "KORVALD.GAM").string() +
+                                 ": Not a directory");
   EXPECT_NE(session.row(24).find("Game not saved"), std::string::npos) << "the screen says so too";
 }
+
+// Something under the saved game's name that is no saved game to read is named on the menu, in
+// the panel and on standard error; a pipe or a device is never read (the alarm ends a read that
+// blocks). Only a name with nothing behind it is "no saved game".
+struct UnreadableSaveCase {
+  const char* name;
+  void (*plant)(const fs::path& save);
+  const char* note;    // row 22
+  const char* detail;  // after "cannot be read: "
+};
+
+class UnreadableSave : public ::testing::TestWithParam<UnreadableSaveCase> {};
+
+TEST_P(UnreadableSave, SaysWhatStandsThereAndTheMenuWaitsOn) {
+  const fs::path saves = fresh_temp_dir("unreadable-save");
+  const fs::path save = saves / "KORVALD.GAM";
+  GetParam().plant(save);
+  ::testing::internal::CaptureStderr();
+  ::alarm(20);
+  WatchedSession session("6{wait 1}", saves);
+  ::alarm(0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::string note = std::string(" ") + GetParam().note;
+  note.resize(39, ' ');
+  EXPECT_EQ(session.row(22).substr(0, 39), note);
+  EXPECT_NE(session.row(1).find("START MENU"), std::string::npos);
+  const std::string said = save.string() + " cannot be read: " + GetParam().detail;
+  EXPECT_EQ(session.event(), "The saved game " + said);
+  EXPECT_EQ(err, "korvald: the saved game " + said + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSave,
+    ::testing::Values(
+        UnreadableSaveCase{"folder", [](const fs::path& p) { fs::create_directory(p); },
+                           "KORVALD.GAM is a folder", "it is a folder"},
+        UnreadableSaveCase{"fifo",
+                           [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                           "KORVALD.GAM is a named pipe", "it is a named pipe"},
+        UnreadableSaveCase{"link_to_nothing",
+                           [](const fs::path& p) { fs::create_symlink(p.string() + ".gone", p); },
+                           "KORVALD.GAM is a link to nothing", "it is a link to nothing"},
+        UnreadableSaveCase{"link_to_a_device",
+                           [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                           "KORVALD.GAM is a link to a device", "it is a link to a device"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CompanionEvents, AScreenshotSaysItsFolder) {
   const fs::path pictures = fresh_temp_dir("pictures");

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A letter leaves its flag 0 even with no rook at home; the generator checks that.
         AcceptedCase{"4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1", WHITE, 1, "", 0},
         AcceptedCase{"4k3/8/8/8/8/8/8/4K3 w - -", WHITE, 1, "KQkq", 0},
-        AcceptedCase{"  4k3/8/8/8/8/8/8/4K3   b  -  -  3  9999 ", BLACK, 9999, "KQkq", 0}));
+        AcceptedCase{"  4k3/8/8/8/8/8/8/4K3   b  -  -  3  9999 ", BLACK, 9999, "KQkq", 0},
+        AcceptedCase{"4k3/8/8/8/8/8/8/4K3 w - - 19998 9999", WHITE, 9999, "KQkq", 0}));
 
 struct RefusedCase {
   const char* fen;
@@ -120,6 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "en passant square e6 does not follow a double step"},
         RefusedCase{"4k3/8/8/8/8/8/8/4K3 w - - x 1",
                     "malformed FEN: half-move clock must be a number"},
+        // A clock near the top of an int would overflow at the next move.
+        RefusedCase{"4k3/8/8/8/8/8/8/4K3 w - - 2147483647 1",
+                    "malformed FEN: half-move clock must be 0 to 19998"},
+        RefusedCase{"4k3/8/8/8/8/8/8/4K3 w - - 19999 1",
+                    "malformed FEN: half-move clock must be 0 to 19998"},
         RefusedCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 0",
                     "malformed FEN: full-move number must be 1 to 9999"},
         RefusedCase{"4k3/8/8/8/8/8/8/4K3 w - - 0 99999",

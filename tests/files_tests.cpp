@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,37 +31,66 @@ void write_file(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
+fs::path own_new_file(const fs::path& target) {
+  return target.string() + ".new-" + std::to_string(::getpid());
+}
+
 TEST(SavingFiles, APlantedLinkIsNeverWrittenThrough) {
   const fs::path dir = fresh_temp_dir("planted");
   const fs::path victim = dir / "victim.txt";
   write_file(victim, "precious");
-  fs::create_symlink(victim, dir / "KORVALD.GAM.new");
+  fs::create_symlink(victim, own_new_file(dir / "KORVALD.GAM"));
 
   Files files(dir, dir);
   EXPECT_TRUE(files.write_saved("KORVALD.GAM", "the game"));
   EXPECT_EQ(content_of(victim), "precious");
   EXPECT_EQ(content_of(dir / "KORVALD.GAM"), "the game");
   EXPECT_FALSE(fs::is_symlink(dir / "KORVALD.GAM"));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "KORVALD.GAM.new")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(own_new_file(dir / "KORVALD.GAM"))));
 }
 
-TEST(SavingFiles, ALinkAsTheSaveItselfIsReplacedNotFollowed) {
+// A saved game kept elsewhere through a link (as dotfile managers make) stays there: the file
+// behind the link is replaced whole, in its own folder, and the link stays a link.
+TEST(SavingFiles, ALinkAsTheSaveItselfIsFollowedAndKept) {
   const fs::path dir = fresh_temp_dir("linked-save");
-  const fs::path victim = dir / "victim.txt";
-  write_file(victim, "precious");
-  fs::create_symlink(victim, dir / "KORVALD.GAM");
+  const fs::path elsewhere = fresh_temp_dir("linked-save-target") / "my.gam";
+  write_file(elsewhere, "the old game");
+  fs::create_symlink(elsewhere, dir / "KORVALD.GAM");
 
   EXPECT_TRUE(Files(dir, dir).write_saved("KORVALD.GAM", "the game"));
-  EXPECT_EQ(content_of(victim), "precious");
-  EXPECT_FALSE(fs::is_symlink(dir / "KORVALD.GAM"));
-  EXPECT_EQ(content_of(dir / "KORVALD.GAM"), "the game");
+  EXPECT_TRUE(fs::is_symlink(dir / "KORVALD.GAM"));
+  EXPECT_EQ(fs::read_symlink(dir / "KORVALD.GAM"), elsewhere);
+  EXPECT_EQ(content_of(elsewhere), "the game");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "nothing left beside the link";
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.parent_path()), {}), 1);
 }
 
-TEST(SavingFiles, AStaleTemporaryFileIsReplaced) {
+TEST(SavingFiles, ALinkToNothingIsLeftAloneAndSaysSo) {
+  const fs::path dir = fresh_temp_dir("dangling-save");
+  fs::create_symlink(dir / "gone" / "my.gam", dir / "KORVALD.GAM");
+  std::string failure;
+  EXPECT_FALSE(Files(dir, dir).write_saved("KORVALD.GAM", "the game", &failure));
+  EXPECT_EQ(failure, "a link to nothing");
+  EXPECT_TRUE(fs::is_symlink(dir / "KORVALD.GAM"));
+}
+
+// What a crash leaves is cleared by the next save; a new file of a program still running (this
+// one's parent stands for it) is its own, never touched.
+TEST(SavingFiles, LeftoversOfGoneWritersAreClearedAndOthersKept) {
   const fs::path dir = fresh_temp_dir("stale");
-  write_file(dir / "KORVALD.GAM.new", "half a game from a crash");
+  write_file(dir / "KORVALD.GAM.new", "half a game from an older version");
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const fs::path crashed = dir / ("KORVALD.GAM.new-" + std::to_string(gone));
+  const fs::path running = dir / ("KORVALD.GAM.new-" + std::to_string(::getppid()));
+  write_file(crashed, "half a game from a crash");
+  write_file(running, "half a game being written");
+
   EXPECT_TRUE(Files(dir, dir).write_saved("KORVALD.GAM", "the game"));
   EXPECT_EQ(content_of(dir / "KORVALD.GAM"), "the game");
+  EXPECT_FALSE(fs::exists(crashed));
+  EXPECT_EQ(content_of(running), "half a game being written");
 }
 
 // What stands under a file's name, and what reading it gives.

@@ -29,27 +29,32 @@ GameRun run_game(const std::string& arguments, const std::string& env = "") {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
-// A small file system filled to the last byte, mounted for the tests that write onto it; only
-// root may mount one, so elsewhere those cases are skipped. /dev/full fails every write too, but
-// is a device: it must never be removed as a partial file.
-class FullDisk {
+// A small file system mounted for the tests that write onto it: filled to the last byte, or
+// read-only (with an empty player's folder in it). Only root may mount one, so elsewhere those
+// cases are skipped. /dev/full fails every write too, but is a device: it must never be removed
+// as a partial file.
+class SmallDisk {
  public:
-  static const FullDisk& get() {
-    static const FullDisk disk;
+  static const SmallDisk& full() {
+    static const SmallDisk disk(false);
     return disk;
   }
-  // Empty when no full file system could be made here.
+  static const SmallDisk& read_only() {
+    static const SmallDisk disk(true);
+    return disk;
+  }
+  // Empty when no such file system could be made here.
   const std::filesystem::path& dir() const { return dir_; }
   const std::string& why_not() const { return why_not_; }
 
  private:
-  FullDisk() {
+  explicit SmallDisk(bool read_only) {
     if (::geteuid() != 0) {
-      why_not_ = "only root can mount a small file system to fill";
+      why_not_ = "only root can mount a small file system";
       return;
     }
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("korvald-full-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ((read_only ? "korvald-ro-" : "korvald-full-") + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     if (std::system(
             ("mount -t tmpfs -o size=64k tmpfs '" + dir.string() + "' 2>/dev/null").c_str()) != 0) {
@@ -57,11 +62,15 @@ class FullDisk {
       std::filesystem::remove(dir);
       return;
     }
-    std::system(
-        ("dd if=/dev/zero of='" + (dir / "filler").string() + "' bs=4k 2>/dev/null").c_str());
     dir_ = dir;
+    std::filesystem::create_directories(dir / "korvald");
+    const std::string finish =
+        read_only ? "mount -o remount,ro '" + dir.string() + "'"
+                  : "dd if=/dev/zero of='" + (dir / "filler").string() + "' bs=4k 2>/dev/null";
+    if (std::system(finish.c_str()) != 0 && read_only)
+      why_not_ = "a tmpfs could not be made read-only";
   }
-  ~FullDisk() {
+  ~SmallDisk() {
     if (dir_.empty()) return;
     std::system(("umount '" + dir_.string() + "'").c_str());
     std::filesystem::remove(dir_);
@@ -86,15 +95,15 @@ TEST_P(CaptureOnAFullDisk, SaysSoLeavesNothingAndExitsWithStatusOne) {
   std::string arguments = "--headless --keys '4{wait 5}' ";
   std::string env;
   if (!c.on_device) {
-    if (FullDisk::get().dir().empty()) GTEST_SKIP() << FullDisk::get().why_not();
-    target = FullDisk::get().dir() / (std::string(c.name) + ".out");
+    if (SmallDisk::full().dir().empty()) GTEST_SKIP() << SmallDisk::full().why_not();
+    target = SmallDisk::full().dir() / (std::string(c.name) + ".out");
   } else if (!std::filesystem::exists(target)) {
     GTEST_SKIP() << "no /dev/full here";
   }
   if (std::string(c.option) == "{f12}") {
     // The player's screenshots go to the pictures folder; a device cannot be one.
     if (c.on_device) GTEST_SKIP() << "a screenshot key needs a folder";
-    env = "XDG_PICTURES_DIR='" + FullDisk::get().dir().string() + "' ";
+    env = "XDG_PICTURES_DIR='" + SmallDisk::full().dir().string() + "' ";
     arguments = "--headless --keys '4{wait 5}{f12}'";
   } else {
     arguments += std::string(c.option) + " '" + target.string() + "'";
@@ -107,8 +116,10 @@ TEST_P(CaptureOnAFullDisk, SaysSoLeavesNothingAndExitsWithStatusOne) {
   if (c.on_device) {
     EXPECT_TRUE(std::filesystem::is_character_file(target)) << "the device was removed";
   } else {
-    for (const auto& entry : std::filesystem::directory_iterator(FullDisk::get().dir()))
-      EXPECT_EQ(entry.path().filename(), "filler") << "left behind: " << entry.path();
+    for (const auto& entry : std::filesystem::directory_iterator(SmallDisk::full().dir()))
+      EXPECT_TRUE(entry.path().filename() == "filler" ||
+                  (entry.path().filename() == "korvald" && std::filesystem::is_empty(entry)))
+          << "left behind: " << entry.path();
   }
 }
 
@@ -124,6 +135,48 @@ INSTANTIATE_TEST_SUITE_P(Captures, CaptureOnAFullDisk,
                                            CaptureCase{"companion_file", "--companion", false},
                                            CaptureCase{"wav_file", "--wav", false},
                                            CaptureCase{"screenshot_key", "{f12}", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedSaveCase {
+  const char* name;
+  bool full;  // else read-only
+  const char* reason;
+};
+
+class SaveOntoARefusingDisk : public ::testing::TestWithParam<RefusedSaveCase> {};
+
+// A save the disk refuses gives the system's reason below the board and in one line on standard
+// error, never a bare "cannot write".
+TEST_P(SaveOntoARefusingDisk, GivesTheSystemsReason) {
+  const RefusedSaveCase& c = GetParam();
+  const SmallDisk& disk = c.full ? SmallDisk::full() : SmallDisk::read_only();
+  const std::filesystem::path& home = disk.dir();
+  if (home.empty() || !disk.why_not().empty()) GTEST_SKIP() << disk.why_not();
+  const std::filesystem::path text =
+      std::filesystem::path(::testing::TempDir()) /
+      ("korvald-refused-save-" + std::to_string(::getpid()) + "-" + c.name + ".txt");
+  const GameRun run =
+      run_game("--headless --keys '4{wait 6}M{wait 1}' --text '" + text.string() + "'",
+               "XDG_DATA_HOME='" + home.string() + "' ");
+  std::string screen;
+  if (FILE* file = std::fopen(text.c_str(), "r")) {
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file))
+      screen.append(buffer, n);
+    std::fclose(file);
+  }
+  std::filesystem::remove(text);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "korvald: game not saved in " + (home / "korvald" / "KORVALD.GAM").string() +
+                         ": " + c.reason + "\n");
+  EXPECT_NE(screen.find(std::string("Game not saved: ") + c.reason), std::string::npos) << screen;
+  EXPECT_FALSE(std::filesystem::exists(home / "korvald" / "KORVALD.GAM"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, SaveOntoARefusingDisk,
+                         ::testing::Values(RefusedSaveCase{"full", true, "No space left on device"},
+                                           RefusedSaveCase{"read_only", false,
+                                                           "Read-only file system"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class TextCaptureCutShort : public ::testing::TestWithParam<const char*> {};

@@ -2,7 +2,8 @@
 # The Debian package as a player meets it: built with `make deb`, checked by lintian and the
 # desktop's validators, installed with apt-get, its programs run from where they were installed,
 # upgraded over an older version with a saved game in the player's home, then removed and
-# purged. It installs system-wide, so it needs root and skips otherwise.
+# purged. It installs system-wide, so it needs root and skips otherwise; under CI (CI=true) a
+# skip fails instead.
 #
 #   bash tests/package_tests.sh [PACKAGE.deb]
 # Without a package it builds one as a fresh machine would: `make dist` writes the source archive
@@ -12,13 +13,14 @@ set -u
 given_package=$(if [ $# -ge 1 ]; then realpath "$1"; fi)
 cd "$(dirname "$0")/.."
 started=$(date +%s)
-if [ "$(id -u)" != 0 ]; then
-  echo "package tests skipped: installing a package system-wide needs root"
+skipped() {
+  echo "package tests skipped: $1"
+  [ "${CI:-}" = true ] && { echo "CI: the package tests must run" >&2; exit 1; }
   exit 0
-fi
+}
+[ "$(id -u)" = 0 ] || skipped "installing a package system-wide needs root"
 if dpkg-query -W -f='${Status}' korvald 2>/dev/null | grep -q "installed"; then
-  echo "package tests skipped: korvald is installed on this machine; remove it first"
-  exit 0
+  skipped "korvald is installed on this machine; remove it first"
 fi
 
 # One run at a time on a machine: two would install and remove the same package.

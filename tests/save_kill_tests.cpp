@@ -79,7 +79,6 @@ class SavingUnderKill : public ::testing::Test {
 TEST_F(SavingUnderKill, EveryKillLeavesOneWholeGameAndNothingWrittenThroughALink) {
   const fs::path dir = testing::fresh_temp_dir("kill");
   const fs::path saved_path = dir / SAVED_GAME_FILE;
-  const fs::path temporary = dir / (std::string(SAVED_GAME_FILE) + ".new");
   const fs::path victim = dir / "victim.txt";
   std::ofstream(victim) << "precious";
   const std::string short_text = saved_game_text(short_game_);
@@ -90,14 +89,25 @@ TEST_F(SavingUnderKill, EveryKillLeavesOneWholeGameAndNothingWrittenThroughALink
   int kills = 0, leftovers = 0;
   for (int round = 0; round < 48; ++round) {
     const bool planted = round % 3 == 0;
-    if (planted) {  // someone plants a link where the new file goes
-      fs::remove(temporary);
-      fs::create_symlink(victim, temporary);
-    }
     const ino_t old_save = inode_of(saved_path);
+    // The child waits until its own new file's name is known and, every third round, someone
+    // has planted a link there.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
-    if (child == 0) save_for_ever(dir);
+    if (child == 0) {
+      char byte;
+      ::close(go[1]);
+      if (::read(go[0], &byte, 1) != 1) ::_exit(1);
+      save_for_ever(dir);
+    }
+    ::close(go[0]);
+    const fs::path temporary =
+        dir / (std::string(SAVED_GAME_FILE) + ".new-" + std::to_string(child));
+    if (planted) fs::create_symlink(victim, temporary);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
     // Over a planted link, the kill comes once a save has gone past it.
     if (planted) wait_for_a_new_save(saved_path, old_save);
     ::usleep(static_cast<useconds_t>(delay_us(random)));
@@ -110,7 +120,7 @@ TEST_F(SavingUnderKill, EveryKillLeavesOneWholeGameAndNothingWrittenThroughALink
     EXPECT_EQ(content_of(victim), "precious") << "after kill " << kills;
     struct stat info {};
     if (::lstat(temporary.c_str(), &info) == 0) {
-      ++leftovers;
+      ++leftovers;  // the next writer clears it, its writer being gone
       EXPECT_TRUE(S_ISREG(info.st_mode)) << "a link is left to be followed after kill " << kills;
     }
     if (!fs::exists(saved_path)) continue;  // killed before the first save was complete
@@ -121,6 +131,11 @@ TEST_F(SavingUnderKill, EveryKillLeavesOneWholeGameAndNothingWrittenThroughALink
     EXPECT_TRUE(record_replays_legally(*saved)) << "after kill " << kills;
   }
   EXPECT_TRUE(fs::exists(saved_path));
+  // The last kill's leftover at most: each writer clears those of writers that are gone.
+  int beside = 0;
+  for (const auto& entry : fs::directory_iterator(dir))
+    beside += entry.path().filename().string().starts_with(std::string(SAVED_GAME_FILE) + ".new");
+  EXPECT_LE(beside, 1);
   RecordProperty("kills", kills);
   RecordProperty("temporary_files_left", leftovers);
 }

@@ -138,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedSaveCase{"past_the_record", SaveTrouble::PAST_THE_RECORD,
                                      "Game not saved: past move 300"},
                       FailedSaveCase{"folder_is_a_file", SaveTrouble::FOLDER_IS_A_FILE,
-                                     "Game not saved: cannot write the file"},
+                                     "Game not saved: Not a directory"},
                       FailedSaveCase{"save_is_a_folder", SaveTrouble::SAVE_IS_A_FOLDER,
-                                     "Game not saved: cannot write the file"}),
+                                     "Game not saved: Is a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SavedGame, ASuccessfulSaveSaysNothing) {

@@ -1,8 +1,11 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +110,43 @@ std::string kind_of(const std::filesystem::path& path) {
   return kind;
 }
 
+// What the game does with its settings in a run: loads them, then saves twice.
+struct PlayOutcome {
+  bool loaded_defaults = false, first_saved = false, second_saved = false, left_alone = false;
+  bool could_not_drop_root = false;
+};
+
+PlayOutcome played(SettingsFile& file) {
+  PlayOutcome outcome;
+  outcome.loaded_defaults = file.load() == Settings{};
+  outcome.first_saved = file.save(Settings{3, true, true, Renderer::accelerated});
+  outcome.second_saved = file.save(Settings{4, false, true, Renderer::software});
+  outcome.left_alone = file.left_alone();
+  return outcome;
+}
+
+// The same in a child that has given up root for nobody's user and group; its outcome comes back
+// as its exit status.
+PlayOutcome played_as_nobody(SettingsFile& file) {
+  constexpr uid_t NOBODY = 65534;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0 ||
+        ::geteuid() == 0)
+      ::_exit(1 << 4);
+    const PlayOutcome outcome = played(file);
+    std::fflush(nullptr);
+    ::_exit(outcome.loaded_defaults | outcome.first_saved << 1 | outcome.second_saved << 2 |
+            outcome.left_alone << 3);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+    return {.could_not_drop_root = true};
+  const int bits = WEXITSTATUS(status);
+  return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0};
+}
+
 // The player's file is told about once and never replaced by the defaults the game fell back on.
 TEST_P(UnreadableSettings, IsReportedOnceAndNeverOverwritten) {
   namespace fs = std::filesystem;
@@ -114,7 +154,6 @@ TEST_P(UnreadableSettings, IsReportedOnceAndNeverOverwritten) {
   fs::create_directories(path.parent_path());
   switch (GetParam().planted) {
     case Unreadable::NO_RIGHT:
-      if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
       std::ofstream(path) << "scale = 2\n";
       fs::permissions(path, fs::perms::none);
       break;
@@ -138,14 +177,20 @@ TEST_P(UnreadableSettings, IsReportedOnceAndNeverOverwritten) {
   const std::string before = kind_of(path);
   ::testing::internal::CaptureStderr();
   ::alarm(20);  // a read that blocks ends the test instead of hanging it
-  EXPECT_EQ(file.load(), Settings{});
-  EXPECT_FALSE(file.save(Settings{3, true, true, Renderer::accelerated}));
-  EXPECT_FALSE(file.save(Settings{4, false, true, Renderer::software}));
+  // Root reads a file of mode 000, so the game meets that file as a player does, in a child that
+  // runs as nobody.
+  const PlayOutcome outcome = GetParam().planted == Unreadable::NO_RIGHT && ::geteuid() == 0
+                                  ? played_as_nobody(file)
+                                  : played(file);
   ::alarm(0);
   const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_FALSE(outcome.could_not_drop_root) << "no child as nobody could be started";
+  EXPECT_TRUE(outcome.loaded_defaults);
+  EXPECT_FALSE(outcome.first_saved);
+  EXPECT_FALSE(outcome.second_saved);
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_NE(said.find("cannot read the settings in " + path.string()), std::string::npos) << said;
-  EXPECT_TRUE(file.left_alone());
+  EXPECT_TRUE(outcome.left_alone);
   EXPECT_EQ(kind_of(path), before);
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "gone.cfg")));
   if (GetParam().planted == Unreadable::NO_RIGHT) fs::permissions(path, fs::perms::owner_all);

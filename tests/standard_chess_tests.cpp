@@ -385,7 +385,7 @@ TEST(SavedGamePgn, RefusesARecordThatDoesNotReplay) {
 }
 
 struct BadPgn {
-  const char* text;
+  std::string_view text;
   const char* problem;
 };
 
@@ -401,7 +401,20 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, PgnCheckRefusal,
     ::testing::Values(
         BadPgn{"1. e4 e5 2. Ke3 *", "game 1: 2. Ke3 is not a legal move"},
-        BadPgn{"1. e4 (1. d4) e5 *", "game 1: variations are not read"},
+        BadPgn{"1. e4 (1. d4 {a (note)} e5) ) e5 *",
+               "game 1: a closing parenthesis without its variation"},
+        BadPgn{"1. e4 (1. d4 (1. c4) *", "game 1: a variation without its closing parenthesis"},
+        // Bytes that are no text are named by where they stand, never written out raw.
+        BadPgn{std::string_view("[Event \"x\"]\n1. e4 e\0005 *", 23),
+               "game 1: line 2, column 8: \\x00 is not PGN text"},
+        BadPgn{"1. e4\n\n e5 \x9b"
+               "2J *",
+               "game 1: line 3, column 5: \\x9b is not PGN text"},
+        BadPgn{"[Event \"\x1b[2J\"]", "game 1: line 1, column 9: \\x1b is not PGN text"},
+        // Half a byte-order mark is no mark.
+        BadPgn{"\xEF\xBB"
+               "1. e4 *",
+               "game 1: line 1, column 1: \\xef is not PGN text"},
         BadPgn{"[Event \"x]\n1. e4 *", "game 1: a tag without its closing quote or bracket"},
         BadPgn{"1. e4 *\n[Event \"x\"", "game 2: a tag without its closing quote or bracket"},
         BadPgn{"1. e4 {never closed", "game 1: a comment without its closing brace"},
@@ -430,6 +443,19 @@ TEST(PgnCheck, PiecesOfAnySizeReadAsTheWhole) {
     EXPECT_EQ(checker.finish(), whole.problem) << "pieces of " << piece;
     EXPECT_EQ(lines, whole.lines) << "pieces of " << piece;
   }
+}
+
+// Files from other programs: a byte-order mark, variations nested and commented, glyphs, names
+// in UTF-8 and in an 8-bit encoding. The main line is played and the variations counted.
+TEST(PgnCheck, ReadsFilesFromElsewhereAlongTheMainLine) {
+  const PgnCheck check = check_pgn(
+      "\xEF\xBB\xBF[Event \"Caf\xC3\xA9\"]\n[White \"M\xFCller\"]\n\n"
+      "1. e4 $1 (1. d4 d5 (1... Nf6 2. c4 {a (famous) line}) 2. c4) 1... e5 ; (not a variation\n"
+      "2. Nf3 (2. f4!? exf4) Nc6 1-0\n\n1. d4 d5 *\n");
+  ASSERT_FALSE(check.problem) << *check.problem;
+  EXPECT_EQ(check.lines,
+            (std::vector<std::string>{"game 1: 4 half-moves, 1-0, 3 variations skipped",
+                                      "game 2: 2 half-moves, *"}));
 }
 
 TEST(PgnCheck, ReadsSetUpsNumbersCommentsAndSeveralGames) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "game/position_setup.h"
 #include "game/saved_game.h"
 #include "game/turn_loop.h"
 #include "test_support.h"
@@ -136,6 +139,58 @@ TEST(PositionFromFen, LooksAndPlaysAsTheSameSetUpByKeys) {
   EXPECT_TRUE(mated.shows(22, PROMPT));
 }
 
+// The tones of a run, each as its pitch and length, without the moment it began.
+std::string tones_heard(const testing::HeadlessGame& run) {
+  std::string heard;
+  std::istringstream log(run.platform.tone_log());
+  std::string start, pitch, length;
+  while (log >> start >> pitch >> length) heard += pitch + " " + length + "\n";
+  return heard;
+}
+
+// The same seed and answers give the same random stream to the last draw: the board's tones, the
+// computer's ties and whatever is drawn after them, as if the menu key 5 had been typed.
+TEST(PositionFromFen, DrawsFromTheRandomStreamAsTheSetUpByKeys) {
+  struct Given {
+    const char* fen;
+    std::initializer_list<std::pair<const char*, const char*>> pieces;
+  };
+  const Given cases[] = {
+      // Kings off their squares: a set-up by keys keeps castling rights that "-" takes away.
+      {"3k4/8/8/8/8/8/8/R2K4 w - - 0 1", {{"a1", "wr"}, {"d1", "wk"}, {"d8", "bk"}}},
+      {"4k3/pppppppp/8/8/8/8/8/4K3 b - - 0 1",
+       {{"e1", "wk"},
+        {"a7", "bp"},
+        {"b7", "bp"},
+        {"c7", "bp"},
+        {"d7", "bp"},
+        {"e7", "bp"},
+        {"f7", "bp"},
+        {"g7", "bp"},
+        {"h7", "bp"},
+        {"e8", "bk"}}},
+  };
+  for (const Given& c : cases) {
+    State position;
+    testing::set_fen(position, c.fen);
+    const std::string answers =
+        std::string(position.side_to_move == WHITE ? "w" : "b") + "0{wait 6}";
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+      testing::HeadlessGame keyed(set_up_keys(c.pieces) + answers, seed, fresh_temp_dir("keyed"));
+      testing::HeadlessGame given(answers, seed, fresh_temp_dir("given"));
+      for (auto* run : {&keyed, &given}) {
+        try {
+          program_start(run->game, run == &given ? &position : nullptr);
+        } catch (const ProgramClosed&) {
+        }
+      }
+      EXPECT_EQ(tones_heard(given), tones_heard(keyed)) << c.fen << " seed " << seed;
+      EXPECT_EQ(given.game.move_history, keyed.game.move_history) << c.fen << " seed " << seed;
+      EXPECT_EQ(given.platform.random(), keyed.platform.random()) << c.fen << " seed " << seed;
+    }
+  }
+}
+
 TEST(PositionFromFen, CastlingAsTheFenSaysAndTheSetUpsRefusal) {
   State position;
   testing::set_fen(position, "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 0 1");
@@ -150,6 +205,21 @@ TEST(PositionFromFen, CastlingAsTheFenSaysAndTheSetUpsRefusal) {
   Session refused("bn", fresh_temp_dir("given"), &position);
   EXPECT_TRUE(refused.shows(1, "THE POSITION IS REFUSED"));
   EXPECT_EQ(refused.ending, Ending::END);
+}
+
+// Whatever the layer held before, a position set up by hand has no last move, so no pawn beside
+// one that seems to have just stepped twice may take it en passant: the computer's White pawn on
+// e5 has only its step to e6 and the king's moves, never e5xd6.
+TEST(PositionSetUp, LeavesNoLastMoveBehind) {
+  const std::string squares = set_up_keys({{"a1", "wk"}, {"e5", "wp"}, {"d5", "bp"}, {"h8", "bk"}});
+  testing::HeadlessGame h(squares.substr(1) + "w0", 5489, fresh_temp_dir("stale"));
+  Game& g = h.game;
+  g.last_from_file[1] = 4, g.last_from_rank[1] = 7, g.last_to_file[1] = 4, g.last_to_rank[1] = 5;
+  ASSERT_EQ(set_up_position(g), WHITE);
+  EXPECT_EQ(g.last_from_file[1], 0);
+  EXPECT_EQ(g.last_from_rank[1], 0);
+  EXPECT_EQ(g.last_to_file[1], 0);
+  EXPECT_EQ(g.last_to_rank[1], 0);
 }
 
 TEST(PositionSetUp, RefusesSixtyFourOpenSquares) {

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"perft --fen 'nonsense' --depth 1",
                   "malformed FEN: expected 4 to 6 fields, found 1"},
         ErrorCase{"moves --fen '4k3/8/8/8/8/8/8/4K3 w - - -1 1'",
-                  "malformed FEN: half-move clock cannot be negative"},
+                  "malformed FEN: half-move clock must be 0 to 19998"},
         ErrorCase{"compare --levels 0-0x --positions /dev/null",
                   "--levels must be A-B within 0 to 9"},
         ErrorCase{"compare --levels 1-2-3 --positions /dev/null",

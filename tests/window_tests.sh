@@ -4,14 +4,17 @@
 # F12 saves it, the window's settings stay, full screen is used only where a window manager
 # offers it (none, twm, jwm), a missing sound device or a full disk costs one line, and the panel
 # beside the picture (F1) leaves the picture as the game drew it. Skips (status 77) where Xvfb,
-# xdotool, xwd or python3 is missing; the cases of a window manager that is not installed are
-# skipped with a line saying so.
+# xdotool, xwininfo, xwd or python3 is missing, and when any case had to be left out (a window
+# manager not installed, no right to mount a full file system): each says why in a "SKIP:" line.
 #
 #   tests/window_tests.sh path/to/korvald
 set -u
 game=$1
-for tool in Xvfb xdotool xwininfo xwd python3; do
-  command -v $tool >/dev/null || { echo "SKIP: needs $tool (sh tools/install-deps.sh test)"; exit 77; }
+# Each tool and the Debian package it comes in, which sh tools/install-deps.sh test installs.
+for needed in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils xwd:x11-apps python3:python3; do
+  tool=${needed%%:*}
+  command -v $tool >/dev/null ||
+    { echo "SKIP: needs $tool, from the package ${needed#*:} (sh tools/install-deps.sh test)"; exit 77; }
 done
 
 work=$(mktemp -d)
@@ -58,6 +61,11 @@ mkdir -p "$HOME" "$XDG_PICTURES_DIR"
 settings="$XDG_CONFIG_HOME/korvald/korvald.cfg"
 
 failures=0
+skips=0
+skip() {
+  echo "SKIP: $*"
+  skips=$((skips + 1))
+}
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
@@ -159,7 +167,7 @@ if [ "$(id -u)" = 0 ] && mkdir -p "$work/full" && mount -t tmpfs -o size=64k tmp
   dd if=/dev/zero of="$full/filler" bs=4k 2>/dev/null
   full_disk_cases="$full_disk_cases $full/session.keys"
 else
-  echo "SKIP: a recording onto a full file system needs root to mount one"
+  skip "a recording onto a full file system needs root to mount one"
 fi
 for target in $full_disk_cases; do
   start_game --mute --record "$target" && {
@@ -210,12 +218,19 @@ start_game --mute && {
 }
 rm -f "$settings"
 
-echo "Without a sound device the game says so in one line"
+echo "Without a sound device the game says so in one line, and F9 does not say it again"
 SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device start_game && {
+  for _ in 1 2 3 4; do xdotool key F9; sleep 0.3; done  # off, on, off, on
   stop_game
   [ "$(wc -l <"$work/err")" = 1 ] && grep -q "runs silent" "$work/err" ||
     fail "expected one line about the sound, got: $(cat "$work/err")"
 }
+
+echo "With too few file descriptors the game names that, not the display"
+(ulimit -n 6 && exec "$game" --mute) >"$work/out" 2>"$work/err"
+status=$?
+[ $status = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -q "Too many open files" "$work/err" ||
+  fail "under ulimit -n 6 the game ended with $status and said: $(cat "$work/err")"
 
 echo "F1 shows the panel beside the picture and is kept; the picture stays as the game drew it"
 # At scale 5 every screen pixel is a whole block of 5 by 6, so the window's picture is exactly
@@ -268,7 +283,7 @@ rm -f "$settings"
 twm_config="$work/twmrc"
 printf 'RandomPlacement\nUsePPosition "on"\nTitleFont "fixed"\nResizeFont "fixed"\nMenuFont "fixed"\nIconFont "fixed"\nIconManagerFont "fixed"\n' >"$twm_config"
 for wm in twm jwm; do
-  command -v $wm >/dev/null || { echo "SKIP: full screen under $wm needs $wm (sh tools/install-deps.sh test)"; continue; }
+  command -v $wm >/dev/null || { skip "full screen under $wm needs $wm (sh tools/install-deps.sh test)"; continue; }
   stop_x
   start_x
   rm -f "$settings"
@@ -316,5 +331,7 @@ for wm in twm jwm; do
   fi
 done
 
-[ $failures = 0 ] && echo "window tests passed"
-exit $((failures > 0))
+[ $failures = 0 ] || exit 1
+# A case left out is a skip, never a pass: CTest shows it, and CI fails on it.
+[ $skips = 0 ] || { echo "window tests passed, $skips case(s) skipped"; exit 77; }
+echo "window tests passed"

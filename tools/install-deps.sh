@@ -1,16 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages the build needs, but only those that are missing.
 #   sh tools/install-deps.sh        what the game and its tests build with
-#   sh tools/install-deps.sh test   also what the window tests run with (a virtual X display,
-#                                   and xwd and python3 to read the window's pixels), and numpy
-#                                   and scipy, which measure the sound's spectrum
+#   sh tools/install-deps.sh test   also what every test runs with: a virtual X display, xdotool
+#                                   to type, xwininfo and xwd to read the window, window managers,
+#                                   python3, and numpy and scipy, which measure the sound's spectrum
 #   sh tools/install-deps.sh PKG... just these packages
 set -e
 packages="g++ make cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev"
 case "${1:-}" in
   "") ;;
   test)
-    packages="$packages xvfb xdotool twm jwm xfonts-base x11-apps python3 python3-numpy"
+    packages="$packages xvfb xdotool x11-utils x11-apps twm jwm xfonts-base python3 python3-numpy"
     packages="$packages python3-scipy"
     ;;
   *) packages="$*" ;;  # other targets name their own: sh tools/install-deps.sh emscripten

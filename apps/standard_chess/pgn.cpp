@@ -1,8 +1,10 @@
 #include "standard_chess/pgn.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/printable_text.h"
 #include "rules/level.h"
 
 namespace korvald {
@@ -128,15 +130,70 @@ PgnText saved_game_pgn(const SavedGame& saved) {
   return {text, ""};
 }
 
+namespace {
+
+// The UTF-8 byte-order mark some editors put before the text.
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+}  // namespace
+
 bool PgnChecker::read(std::string_view piece) {
   for (const char c : piece) {
     if (problem_) return false;
-    take(c);
+    if (at_start_) {
+      if (c == BYTE_ORDER_MARK[mark_bytes_]) {
+        if (++mark_bytes_ == BYTE_ORDER_MARK.size()) at_start_ = false;
+        continue;
+      }
+      release_held_bytes();
+      if (problem_) return false;
+    }
+    take_counted(c);
   }
   return !problem_;
 }
 
+// The start of the text looked like a byte-order mark and was not one: those bytes are the
+// text's first.
+void PgnChecker::release_held_bytes() {
+  at_start_ = false;
+  for (std::size_t i = 0; i < mark_bytes_ && !problem_; ++i) take_counted(BYTE_ORDER_MARK[i]);
+  mark_bytes_ = 0;
+}
+
+void PgnChecker::take_counted(char c) {
+  take(c);
+  if (c == '\n') {
+    ++line_;
+    column_ = 1;
+  } else {
+    ++column_;
+  }
+}
+
+// A byte a PGN text may hold where it stands: printable ASCII and white space in the moves and tag
+// names; in comments and tag values (names, places) any byte but the control codes, so that a name
+// in UTF-8 or an older 8-bit encoding is read.
+bool PgnChecker::is_text(char c) const {
+  const auto byte = static_cast<unsigned char>(c);
+  if (c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') return true;
+  if (byte < 0x20 || byte == 0x7f) return false;
+  if (byte < 0x80) return true;
+  switch (place_) {
+    case Place::tag_value:
+    case Place::tag_value_escape:
+    case Place::comment:
+    case Place::line_comment:
+    case Place::variation_comment:
+    case Place::variation_line_comment:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::optional<std::string> PgnChecker::finish() {
+  if (!problem_ && at_start_) release_held_bytes();
   if (!problem_) {
     switch (place_) {
       case Place::token:
@@ -149,7 +206,12 @@ std::optional<std::string> PgnChecker::finish() {
         refuse("a tag without its closing quote or bracket");
         break;
       case Place::comment:
+      case Place::variation_comment:
         refuse("a comment without its closing brace");
+        break;
+      case Place::variation:
+      case Place::variation_line_comment:
+        refuse("a variation without its closing parenthesis");
         break;
       case Place::between:
       case Place::line_comment:
@@ -162,6 +224,11 @@ std::optional<std::string> PgnChecker::finish() {
 }
 
 void PgnChecker::take(char c) {
+  if (!is_text(c)) {
+    refuse("line " + std::to_string(line_) + ", column " + std::to_string(column_) + ": " +
+           printable_text(std::string(1, c)) + " is not PGN text");
+    return;
+  }
   const auto grow = [this](std::string& text, char more) {
     if (text.size() >= MAX_TOKEN)
       refuse("a tag or move longer than " + std::to_string(MAX_TOKEN) + " characters");
@@ -170,7 +237,7 @@ void PgnChecker::take(char c) {
   };
   switch (place_) {
     case Place::token:
-      if (!is_space(c) && c != '{' && c != '(' && c != ';') {
+      if (!is_space(c) && c != '{' && c != '(' && c != ')' && c != ';') {
         grow(token_, c);
         return;
       }
@@ -213,6 +280,25 @@ void PgnChecker::take(char c) {
     case Place::line_comment:
       if (c == '\n') place_ = Place::between;
       return;
+    case Place::variation:
+      // Moves, numbers and glyphs inside are passed over; only the nesting is followed.
+      if (c == '(') {
+        ++variation_depth_;
+        ++variations_;
+      } else if (c == ')' && --variation_depth_ == 0) {
+        place_ = Place::between;
+      } else if (c == '{') {
+        place_ = Place::variation_comment;
+      } else if (c == ';') {
+        place_ = Place::variation_line_comment;
+      }
+      return;
+    case Place::variation_comment:
+      if (c == '}') place_ = Place::variation;
+      return;
+    case Place::variation_line_comment:
+      if (c == '\n') place_ = Place::variation;
+      return;
     case Place::between:
       break;
   }
@@ -231,7 +317,12 @@ void PgnChecker::take(char c) {
       place_ = Place::line_comment;
       return;
     case '(':
-      refuse("variations are not read");
+      place_ = Place::variation;
+      variation_depth_ = 1;
+      ++variations_;
+      return;
+    case ')':
+      refuse("a closing parenthesis without its variation");
       return;
     default:
       token_.assign(1, c);
@@ -242,7 +333,7 @@ void PgnChecker::take(char c) {
 void PgnChecker::end_tag() {
   open_game();
   if (trimmed(tag_name_) != "FEN") return;
-  if (auto problem = position_.load_fen(token_)) refuse("FEN tag: " + *problem);
+  if (auto problem = position_.load_fen(token_)) refuse("FEN tag: " + printable_text(*problem));
 }
 
 void PgnChecker::end_token() {
@@ -268,11 +359,11 @@ void PgnChecker::end_token() {
 void PgnChecker::play(const std::string& token) {
   const std::optional<ChessMove> move = find_san(position_, token);
   if (!move) {
-    refuse(move_label(position_) + token + " is not a legal move");
+    refuse(move_label(position_) + printable_text(token) + " is not a legal move");
     return;
   }
   if (!position_.standard_castling(*move))
-    tell_(game_name() + ": " + move_label(position_) + token +
+    tell_(game_name() + ": " + move_label(position_) + printable_text(token) +
           " castles by the game's own rule only");
   position_.play(*move);
   ++half_moves_;
@@ -284,9 +375,13 @@ void PgnChecker::close_game(const std::string& result) {
   std::string ending;
   if (position_.status() == PositionStatus::checkmate) ending = ", checkmate";
   if (position_.status() == PositionStatus::stalemate) ending = ", stalemate";
+  if (variations_ > 0)
+    ending += ", " + std::to_string(variations_) + " variation" + (variations_ == 1 ? "" : "s") +
+              " skipped";
   tell_(game_name() + ": " + std::to_string(half_moves_) + " half-moves, " + result + ending);
   ++games_;
   half_moves_ = 0;
+  variations_ = 0;
   open_ = false;
   position_ = ChessPosition(CastlingRule::game);
 }

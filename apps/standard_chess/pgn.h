@@ -25,9 +25,11 @@ PgnText saved_game_pgn(const SavedGame& saved);
 
 // Every game of a PGN text replayed from its start (or its SetUp/FEN position) with the game's
 // rules, read piece by piece as it comes, so that a collection of any size takes the memory of
-// one move: each game is checked as soon as its moves are read. Tells one line per game, "game N:
-// M half-moves, RESULT", and notes, as it goes; stops at the first move or tag that cannot be read
-// or played.
+// one move: each game is checked as soon as its moves are read. The main line is played;
+// variations, comments and annotation glyphs are passed over as PGN readers do, and a byte-order
+// mark before the text is skipped. Tells one line per game, "game N: M half-moves, RESULT" (and
+// how many variations were skipped), and notes, as it goes; stops at the first move or tag that
+// cannot be read or played, or at a byte that is not text, naming its line and column.
 class PgnChecker {
  public:
   explicit PgnChecker(std::function<void(const std::string& line)> tell) : tell_(std::move(tell)) {}
@@ -49,10 +51,16 @@ class PgnChecker {
     tag_value_escape,
     tag_end,
     comment,
-    line_comment
+    line_comment,
+    variation,  // inside parentheses, as deep as `variation_depth_`
+    variation_comment,
+    variation_line_comment
   };
 
+  void take_counted(char c);
+  void release_held_bytes();
   void take(char c);
+  bool is_text(char c) const;
   void end_token();
   void end_tag();
   void play(const std::string& token);
@@ -67,6 +75,12 @@ class PgnChecker {
   bool open_ = false;  // a game has begun: a tag or a token was read
   int games_ = 0;
   int half_moves_ = 0;
+  int variations_ = 0;  // skipped in the game being read
+  int variation_depth_ = 0;
+  // Where the next byte stands, and how much of a byte-order mark the text began with.
+  int line_ = 1, column_ = 1;
+  bool at_start_ = true;
+  std::size_t mark_bytes_ = 0;
   ChessPosition position_{CastlingRule::game};
   std::optional<std::string> problem_;
 };

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/number_format.h"
 #include "rules/board_rules.h"
 #include "rules/compact_board.h"
 #include "rules/fen.h"
@@ -101,7 +102,11 @@ std::optional<std::string> ChessPosition::load_fen(std::string_view fen) {
     }
     return words;
   }();
-  halfmove_clock_ = fields.size() >= 5 ? std::atoi(std::string(fields[4]).c_str()) : 0;
+  // load_fen has checked the clock's range.
+  halfmove_clock_ =
+      fields.size() >= 5
+          ? static_cast<int>(whole_number(fields[4], 0, MAX_HALFMOVE_CLOCK).value_or(0))
+          : 0;
   loaded.book_active = 0;
   state_ = loaded;
   rights_from_layer();

@@ -207,8 +207,9 @@ void Companion::heard(const Game& g, const GameNewsItem& item) {
       set_event("Game saved in " + saved_place);
       break;
     case GameNews::save_failed:
-      set_event(g.move_number > LAST_RECORDED_MOVE ? "Game not saved: past move 300"
-                                                   : "Game not saved: cannot write " + saved_place);
+      set_event(g.move_number > LAST_RECORDED_MOVE
+                    ? "Game not saved: past move 300"
+                    : "Game not saved: cannot write " + saved_place + ": " + item.detail);
       break;
     case GameNews::save_not_offered:
       set_event("Game not saved: a game begun from a set-up cannot be saved");
@@ -232,6 +233,9 @@ void Companion::heard(const Game& g, const GameNewsItem& item) {
       break;
     case GameNews::saved_game_unusable:
       set_event("The saved game in " + saved_place + " cannot be used");
+      break;
+    case GameNews::saved_game_unreadable:
+      set_event("The saved game " + saved_place + " cannot be read: " + item.detail);
       break;
     case GameNews::clock_changed:
       break;

@@ -136,6 +136,9 @@ Side set_up_position(Game& g) {
   begin_set_up(g);
   g.white_king_file[1] = 0;
   g.black_king_file[1] = 0;
+  // A position set up by hand has no last move: no pawn has just stepped twice, so no capture en
+  // passant is open to the side that moves first.
+  g.last_from_file[1] = g.last_from_rank[1] = g.last_to_file[1] = g.last_to_rank[1] = 0;
   g.data_file_name = "KORVALD.SCP";
   show_text_screen(g);
   for (int file = 1; file <= 8; ++file)
@@ -145,6 +148,9 @@ Side set_up_position(Game& g) {
 }
 
 Side set_up_given_position(Game& g, const State& given) {
+  // The start menu's key 5, typed at once, would have drawn one number at its poll: the stream
+  // stays where the same set-up by keys has it, to the board's last tone and the computer's ties.
+  g.last_random = g.platform.random();
   begin_set_up(g);
   g.board[1] = given.board[1];
   copy_layer_facts(given, 1, g, 1);

@@ -1,11 +1,13 @@
 #include "game/saved_game.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "game/game_record.h"
 #include "game/record_check.h"
 #include "platform/data_reader.h"
+#include "platform/files.h"
 #include "platform/number_format.h"
 #include "rules/clocks.h"
 #include "rules/level.h"
@@ -45,7 +47,11 @@ std::string saved_game_text(const State& s) {
 
 namespace {
 
-void show_save_note(Game& g, const char* note) { g.screen().print_at(SAVE_NOTE_CELL, note); }
+// A note runs to the end of its row at most.
+void show_save_note(Game& g, std::string note) {
+  note.resize(std::min<std::size_t>(note.size(), Screen::COLUMNS + 1 - SAVE_NOTE_CELL.column));
+  g.screen().print_at(SAVE_NOTE_CELL, note);
+}
 
 }  // namespace
 
@@ -59,11 +65,14 @@ void save_game(Game& g) {
   }
   // A save that works prints nothing; one that fails leaves the previous file untouched and
   // says so, or the player would trust a save that is not there.
-  if (g.platform.files().write_saved(SAVED_GAME_FILE, saved_game_text(g))) {
+  std::string failure;
+  if (g.platform.files().write_saved(SAVED_GAME_FILE, saved_game_text(g), &failure)) {
     tell(g, GameNews::game_saved);
   } else {
-    show_save_note(g, "Game not saved: cannot write the file");
-    tell(g, GameNews::save_failed);
+    show_save_note(g, "Game not saved: " + failure);
+    report_to_player("game not saved in " + g.platform.place_of_saved(SAVED_GAME_FILE) + ": " +
+                     failure);
+    tell(g, {.news = GameNews::save_failed, .detail = failure});
   }
 }
 
@@ -81,8 +90,7 @@ namespace {
 
 bool within(int value, int low, int high) { return value >= low && value <= high; }
 
-void show_menu_note(Game& g, const char* note) {
-  std::string text = note;
+void show_menu_note(Game& g, std::string text) {
   text.resize(38, ' ');
   g.screen().print_at(MENU_NOTE_CELL, text);
 }
@@ -150,12 +158,22 @@ bool record_replays_legally(const SavedGame& saved) {
 
 bool load_game(Game& g) {
   const WholeFile file = g.platform.files().load_saved(SAVED_GAME_FILE);
-  // Something other than a file under the name counts as no saved game; a file that cannot be
-  // read whole is a saved game that cannot be used.
-  if (file.failure == ReadFailure::missing || file.failure == ReadFailure::dangling_link ||
-      file.failure == ReadFailure::not_a_file) {
+  if (file.failure == ReadFailure::missing) {
     show_menu_note(g, "There is no saved game yet.");
     tell(g, GameNews::no_saved_game);
+    return false;
+  }
+  // Something stands under the name that is not a saved game to read (a folder, a pipe that would
+  // block the game, a device, a link to nothing, a file without the right to read it): the
+  // player is told what, never that there is nothing.
+  if (file.failure == ReadFailure::not_a_file || file.failure == ReadFailure::dangling_link ||
+      file.failure == ReadFailure::unreadable) {
+    const bool kind = file.failure != ReadFailure::unreadable;
+    show_menu_note(g, std::string(SAVED_GAME_FILE) + (kind ? " is " : ": ") + file.reason);
+    const std::string detail = (kind ? "it is " : "") + file.reason;
+    report_to_player("the saved game " + g.platform.place_of_saved(SAVED_GAME_FILE) +
+                     " cannot be read: " + detail);
+    tell(g, {.news = GameNews::saved_game_unreadable, .detail = detail});
     return false;
   }
   const auto saved = file.text ? parse_saved_game(*file.text) : std::nullopt;

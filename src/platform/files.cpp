@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/native_files.h"
+#include "platform/printable_text.h"
 
 namespace korvald {
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ std::string error_text(int error) { return std::strerror(error); }
 WholeFile missing(const fs::path& path) {
   std::error_code error;
   if (fs::symlink_status(path, error).type() == fs::file_type::symlink)
-    return failed(ReadFailure::dangling_link, "a link to a file that does not exist");
+    return failed(ReadFailure::dangling_link, "a link to nothing");
   return failed(ReadFailure::missing, "no such file");
 }
 
@@ -55,6 +56,31 @@ WholeFile read_open_file(int fd) {
 
 bool regular_file(int fd) { return native::regular_file_id(fd).has_value(); }
 
+// What stands under a name that is no regular file, in words a player knows.
+std::string what_stands_at(const fs::path& path) {
+  std::error_code error;
+  const bool link = fs::symlink_status(path, error).type() == fs::file_type::symlink;
+  std::string kind;
+  switch (fs::status(path, error).type()) {
+    case fs::file_type::directory:
+      kind = "a folder";
+      break;
+    case fs::file_type::fifo:
+      kind = "a named pipe";
+      break;
+    case fs::file_type::character:
+    case fs::file_type::block:
+      kind = "a device";
+      break;
+    case fs::file_type::socket:
+      kind = "a socket";
+      break;
+    default:
+      return "not a regular file";
+  }
+  return (link ? "a link to " : "") + kind;
+}
+
 }  // namespace
 
 WholeFile read_whole_file(const fs::path& path) {
@@ -63,7 +89,7 @@ WholeFile read_whole_file(const fs::path& path) {
   if (fd < 0)
     return errno == ENOENT ? missing(path) : failed(ReadFailure::unreadable, error_text(errno));
   WholeFile file =
-      regular_file(fd) ? read_open_file(fd) : failed(ReadFailure::not_a_file, "not a regular file");
+      regular_file(fd) ? read_open_file(fd) : failed(ReadFailure::not_a_file, what_stands_at(path));
   native::close_file(fd);
   return file;
 }
@@ -156,33 +182,79 @@ bool write_player_file(const fs::path& path, std::string_view contents) {
   OutputFile file(path);
   file.write(contents);
   if (file.finish()) return true;
-  std::fprintf(stderr, "korvald: cannot write %s: %s\n", utf8_from_path(path).c_str(),
-               file.failure().c_str());
+  report_to_player("cannot write " + utf8_from_path(path) + ": " + file.failure());
   return false;
 }
 
+NameTarget file_behind(const fs::path& name) {
+  std::error_code error;
+  if (fs::symlink_status(name, error).type() != fs::file_type::symlink) return {name, {}};
+  fs::path target = fs::canonical(name, error);
+  if (!error) return {std::move(target), {}};
+  if (error == std::errc::no_such_file_or_directory) return {name, "a link to nothing"};
+  return {name, error.message()};
+}
+
+namespace {
+
+constexpr std::string_view TEMPORARY_MARK = ".new-";
+
+// This process's own name for the new file beside `target`: the number no other running program
+// has. Another writer's new file is never touched, so two of them never undo each other.
+fs::path own_temporary(const fs::path& target) {
+  fs::path temporary = target;
+  temporary += std::string(TEMPORARY_MARK) + std::to_string(native::process_number());
+  return temporary;
+}
+
+// New files left beside `target` by writers that are gone (a crash, a kill) are removed; those
+// of a program still running are its own business.
+void remove_leftovers(const fs::path& target) {
+  const std::string prefix = utf8_from_path(target.filename()) + std::string(TEMPORARY_MARK);
+  std::error_code error;
+  fs::directory_iterator entries(target.parent_path().empty() ? "." : target.parent_path(), error);
+  for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+    const std::string name = utf8_from_path(entries->path().filename());
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view number = std::string_view(name).substr(prefix.size());
+    if (number.find_first_not_of("0123456789") != std::string_view::npos || number.size() > 18)
+      continue;
+    if (!native::process_running(std::stoll(std::string(number))))
+      native::remove_name(entries->path());
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> replace_file(const fs::path& path, std::string_view contents) {
-  fs::path temporary = path;
-  temporary += ".new";
-  // A leftover of a crash, or anything planted under the name, goes first; the new file is then
-  // made afresh and never through a link, so nothing outside the file can be overwritten.
+  const NameTarget target = file_behind(path);
+  if (!target.failure.empty()) return target.failure;
+  remove_leftovers(target.path);
+  const fs::path temporary = own_temporary(target.path);
+  // A leftover under this process's own name (an earlier program that had its number), or
+  // anything planted there, goes first; the new file is then made afresh and never through a
+  // link, so nothing outside the file can be overwritten.
   native::remove_name(temporary);
   const int fd = native::create_new(temporary);
   if (fd < 0) return error_text(errno);
   std::optional<std::string> failure;
   // The old file's permissions carry over: a settings file kept private stays private.
-  if (!write_all(fd, contents) || native::copy_permissions(path, fd) != 0 ||
+  if (!write_all(fd, contents) || native::copy_permissions(target.path, fd) != 0 ||
       native::flush_to_disk(fd) != 0)
     failure = error_text(errno);
   if (native::close_file(fd) != 0 && !failure) failure = error_text(errno);
-  if (!failure && native::rename_over(temporary, path) != 0) failure = error_text(errno);
+  if (!failure && native::rename_over(temporary, target.path) != 0) failure = error_text(errno);
   if (failure) {
     native::remove_name(temporary);
     return failure;
   }
   // The rename is made lasting by flushing the folder that holds the name.
-  native::flush_folder(path.parent_path());
+  native::flush_folder(target.path.parent_path());
   return std::nullopt;
+}
+
+void report_to_player(std::string_view text) {
+  std::fprintf(stderr, "korvald: %s\n", printable_text(text).c_str());
 }
 
 fs::path path_from_utf8(std::string_view text) {
@@ -239,11 +311,18 @@ WholeFile Files::load_saved(std::string_view name) const {
   return read_whole_file(save_dir_ / name);
 }
 
-bool Files::write_saved(std::string_view name, std::string_view contents) const {
-  if (!plain_name(name)) return false;
-  std::error_code error;
-  fs::create_directories(save_dir_, error);
-  return !replace_file(save_dir_ / name, contents);
+bool Files::write_saved(std::string_view name, std::string_view contents,
+                        std::string* failure) const {
+  std::optional<std::string> reason;
+  if (!plain_name(name)) {
+    reason = "not a plain file name";
+  } else {
+    std::error_code error;
+    fs::create_directories(save_dir_, error);
+    reason = replace_file(save_dir_ / name, contents);
+  }
+  if (reason && failure) *failure = *reason;
+  return !reason;
 }
 
 }  // namespace korvald

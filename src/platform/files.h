@@ -69,12 +69,26 @@ class OutputFile {
 // the file and the failure, when it could not be written.
 bool write_player_file(const std::filesystem::path& path, std::string_view contents);
 
-// Replaces the file at `path` with `contents`: a new file is written beside it and renamed over
-// it, so a crash or a full disk leaves the old file or the new one, never neither. The new file is
-// made afresh, never through a link planted under its own name, and keeps the old file's
-// permissions. The failure in words, or nothing.
+// The file a name stands for: the name itself, or, when it is a link (as dotfile managers make),
+// the file at the end of the link. A link that leads nowhere gives the reason instead.
+struct NameTarget {
+  std::filesystem::path path;
+  std::string failure;  // empty when `path` is the file
+};
+NameTarget file_behind(const std::filesystem::path& name);
+
+// Replaces the file at `path` (the one behind a link there, the link kept) with `contents`: a new
+// file is written beside it and renamed over it, so a crash or a full disk leaves the old file or
+// the new one, never neither. The new file has a name of this process's own, made afresh and
+// never through a link planted there, so two programs replacing one file at once each end with a
+// whole file of their own in place; it keeps the old file's permissions. The failure in words,
+// or nothing.
 std::optional<std::string> replace_file(const std::filesystem::path& path,
                                         std::string_view contents);
+
+// One line on standard error for the player, "korvald: " and the text, with any byte outside
+// printable text shown as \xNN.
+void report_to_player(std::string_view text);
 
 // Paths from and to UTF-8 text (a command line, a message), the same on every system: a name in
 // any language is neither lost nor refused.
@@ -104,8 +118,10 @@ class Files {
     return load_saved(name).text;
   }
   // Replaces a file in the player's folder (replace_file), making the folder when needed; a link
-  // under the name is replaced, never followed. False when it could not be written.
-  bool write_saved(std::string_view name, std::string_view contents) const;
+  // under the name is followed. False when it could not be written, with the reason in `failure`
+  // when asked for.
+  bool write_saved(std::string_view name, std::string_view contents,
+                   std::string* failure = nullptr) const;
 
   const std::filesystem::path& data_dir() const { return data_dir_; }
   const std::filesystem::path& save_dir() const { return save_dir_; }

@@ -1,5 +1,6 @@
 #include "platform/key_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -49,10 +50,21 @@ std::string wait_script_text(std::int64_t wait_us) {
   return "{wait " + seconds + "}";
 }
 
-std::optional<KeyScript> parse_key_script(std::string_view text) {
+std::optional<KeyScript> parse_key_script(std::string_view text, std::string* problem) {
   KeyScript script;
   std::int64_t pending_wait_us = 0, total_wait_us = 0;
   std::size_t i = 0;
+  // Where the brace at `i` stands, as a person reading the file counts, and what is wrong there.
+  const auto refused = [&](const std::string& what) -> std::optional<KeyScript> {
+    if (problem) {
+      const std::string_view before = text.substr(0, i);
+      const std::size_t line_start = before.rfind('\n');
+      const std::size_t column = line_start == std::string_view::npos ? i + 1 : i - line_start;
+      *problem = "line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
+                 ", column " + std::to_string(column) + ": " + what;
+    }
+    return std::nullopt;
+  };
   while (i < text.size()) {
     if (text[i] != '{') {
       script.keys.push_back({static_cast<unsigned char>(text[i]), pending_wait_us});
@@ -61,7 +73,8 @@ std::optional<KeyScript> parse_key_script(std::string_view text) {
       continue;
     }
     const std::size_t close = text.find('}', i);
-    if (close == std::string_view::npos) return std::nullopt;
+    if (close == std::string_view::npos)
+      return refused("the script ends inside a brace: expected a key's name or \"wait S\", then }");
     const std::string_view word = text.substr(i + 1, close - i - 1);
     const NamedKey* named = nullptr;
     for (const NamedKey& key : NAMED_KEYS)
@@ -76,13 +89,17 @@ std::optional<KeyScript> parse_key_script(std::string_view text) {
       // Written so that NaN fails too.
       if (error != std::errc() || end != number.data() + number.size() ||
           !(seconds >= 0 && seconds <= MAX_WAIT_SECONDS))
-        return std::nullopt;
+        return refused("{wait S} needs S seconds from 0 to 1000000, not \"" + std::string(number) +
+                       "\"");
       const auto wait_us = static_cast<std::int64_t>(std::llround(seconds * 1e6));
       total_wait_us += wait_us;
-      if (total_wait_us > MAX_SCRIPT_WAIT_US) return std::nullopt;
+      if (total_wait_us > MAX_SCRIPT_WAIT_US)
+        return refused("the waits add up to more than 10000000 seconds");
       pending_wait_us += wait_us;
     } else {
-      return std::nullopt;
+      return refused("{" + std::string(word) +
+                     "} names no key: expected esc, enter, tab, backspace, brace, none, f12 or "
+                     "wait S");
     }
     i = close + 1;
   }

@@ -34,8 +34,8 @@ constexpr std::int64_t IDLE_POLL_STEP_US = 1'000'000;
 // Each character is one key; "{esc}", "{enter}", "{tab}", "{backspace}", "{brace}" (for "{"),
 // "{none}" (a key that types no character) and "{f12}" name keys; "{wait S}" delays the next key
 // (or the end) by S virtual seconds, at most a million, and ten million in all. Nothing when the
-// script is malformed.
-std::optional<KeyScript> parse_key_script(std::string_view text);
+// script is malformed, with `problem` (when given) saying where and what was expected there.
+std::optional<KeyScript> parse_key_script(std::string_view text, std::string* problem = nullptr);
 
 // One key as the script writes it.
 std::string key_script_text(int code);

@@ -44,6 +44,10 @@ int copy_permissions(const std::filesystem::path& from, int fd);
 int rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
 int remove_name(const std::filesystem::path& path);
 
+// This program's number among the running ones, and whether a program of that number runs now.
+std::int64_t process_number();
+bool process_running(std::int64_t number);
+
 // The running program's own file; empty when the system cannot tell.
 std::filesystem::path executable_path();
 // The folder where programs keep their users' files: the player's folder is made inside it.

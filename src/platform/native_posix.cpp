@@ -3,6 +3,7 @@
 #ifndef _WIN32
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,14 @@ int rename_over(const fs::path& from, const fs::path& to) {
 }
 
 int remove_name(const fs::path& path) { return ::unlink(path.c_str()); }
+
+std::int64_t process_number() { return ::getpid(); }
+
+bool process_running(std::int64_t number) {
+  if (number <= 0 || number != static_cast<pid_t>(number)) return false;
+  // Another user's program answers "not permitted", and is running all the same.
+  return ::kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
+}
 
 fs::path executable_path() {
   std::error_code error;

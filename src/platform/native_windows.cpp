@@ -156,6 +156,17 @@ int remove_name(const fs::path& path) {
   return DeleteFileW(path.c_str()) ? 0 : failed_with_last_error();
 }
 
+std::int64_t process_number() { return static_cast<std::int64_t>(GetCurrentProcessId()); }
+
+bool process_running(std::int64_t number) {
+  if (number <= 0 || number > 0xffffffffLL) return false;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(number));
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
 fs::path executable_path() {
   std::wstring name(MAX_PATH, L'\0');
   for (;;) {

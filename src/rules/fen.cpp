@@ -160,9 +160,11 @@ std::optional<std::string> load_fen(State& s, std::string_view fen) {
   }
 
   if (fields.size() >= 5) {
+    // Bounded, so that counting on from it can never overflow.
     const auto clock = whole_number(fields[4], INT_MIN, INT_MAX);
     if (!clock) return malformed("half-move clock must be a number");
-    if (*clock < 0) return malformed("half-move clock cannot be negative");
+    if (*clock < 0 || *clock > MAX_HALFMOVE_CLOCK)
+      return malformed("half-move clock must be 0 to " + std::to_string(MAX_HALFMOVE_CLOCK));
   }
   int move_number = 1;
   if (fields.size() == 6) {

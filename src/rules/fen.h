@@ -9,6 +9,10 @@
 
 namespace korvald {
 
+// The largest half-move clock a FEN may give: twice the largest full-move number, as many
+// half-moves as the longest game it can describe.
+constexpr int MAX_HALFMOVE_CLOCK = 2 * 9999;
+
 // Writes the position into layer 1 (board, king squares, castle-lost flags, last move),
 // side_to_move and move_number. On a refusal nothing changes and the one-line reason comes back.
 std::optional<std::string> load_fen(State& s, std::string_view fen);

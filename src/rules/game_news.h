@@ -3,6 +3,8 @@
 // waits at and the events a player could miss. Hearing it never changes the game: a watcher
 // only reads the state it is shown, and the game runs the same with or without one.
 
+#include <string>
+
 namespace korvald {
 
 struct Game;
@@ -32,15 +34,16 @@ enum class GameNews {
   move_replayed,  // the same, as the record is played back
   move_refused,   // the person's move in the layer-1 entries is not legal
   game_saved,
-  save_failed,       // the note on the screen says why
+  save_failed,       // `detail`: why, as the note on the screen says
   save_not_offered,  // "M" in a game that cannot be saved
   taken_back,
   take_back_not_offered,  // "X" where no full move can be taken back
   game_resumed,           // the saved game replayed, ready to go on
   no_saved_game,          // menu key 6 found nothing to resume
   saved_game_unusable,
-  clock_changed,  // the side to move's clock string shows a new second
-  game_ended,     // why: `end`
+  saved_game_unreadable,  // `detail`: what stands under the name, or why it cannot be read
+  clock_changed,          // the side to move's clock string shows a new second
+  game_ended,             // why: `end`
 };
 
 enum class GameEnd;
@@ -50,6 +53,7 @@ struct GameNewsItem {
   GameNews news;
   int file = 0, rank = 0;  // set_up_square, set_up_piece: the square asked for
   GameEnd end{};           // game_ended
+  std::string detail{};    // save_failed, saved_game_unreadable
 };
 
 class GameWatcher {

@@ -37,8 +37,8 @@ void HeadlessPlatform::take_screenshot() {
     std::printf("korvald: screenshot saved as %s\n", utf8_from_path(shot.path).c_str());
     return;
   }
-  std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n",
-               utf8_from_path(shot.path).c_str(), shot.failure.c_str());
+  report_to_player("could not save a screenshot as " + utf8_from_path(shot.path) + ": " +
+                   shot.failure);
   note_lost_file();
 }
 

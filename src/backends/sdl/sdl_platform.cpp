@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,12 +56,33 @@ auto with_stderr_quiet(Work work) {
   return work();
 }
 
+// Why the system would refuse the files a window needs (its connection to the display among
+// them), or nothing: too many open files is not a missing display.
+std::string descriptors_refused() {
+  constexpr int WANTED = 8;  // about what connecting to the display takes
+  int opened[WANTED];
+  int count = 0, error = 0;
+  while (count < WANTED) {
+    opened[count] = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (opened[count] < 0) {
+      error = errno;
+      break;
+    }
+    ++count;
+  }
+  while (count > 0) close(opened[--count]);
+  return error == EMFILE || error == ENFILE ? std::strerror(error) : "";
+}
+
 std::string no_display_message() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   std::string which;
   if (x11 && *x11) which = std::string(" at DISPLAY=") + x11;
   if (wayland && *wayland) which += std::string(" or WAYLAND_DISPLAY=") + wayland;
+  if (!which.empty())
+    if (const std::string refused = descriptors_refused(); !refused.empty())
+      return "cannot open the window: " + refused + " (ulimit -n sets how many)";
   if (which.empty()) which = " (DISPLAY is not set)";
   return "no display found" + which +
          "; the game needs a desktop to show its window (--headless runs it without one)";
@@ -315,8 +337,8 @@ class SdlPlatform final : public Platform {
   }
 
   void recording_failed() {
-    std::fprintf(stderr, "korvald: the recording stopped: cannot write %s: %s\n",
-                 recorder_->file().path().c_str(), recorder_->file().failure().c_str());
+    report_to_player("the recording stopped: cannot write " +
+                     utf8_from_path(recorder_->file().path()) + ": " + recorder_->file().failure());
     show_notice("Recording stopped: not written");
     note_lost_file();
   }
@@ -467,8 +489,8 @@ class SdlPlatform final : public Platform {
       std::fflush(stdout);
       show_notice("Screenshot " + shot.path.filename().string());
     } else {
-      std::fprintf(stderr, "korvald: could not save a screenshot as %s: %s\n", shot.path.c_str(),
-                   shot.failure.c_str());
+      report_to_player("could not save a screenshot as " + utf8_from_path(shot.path) + ": " +
+                       shot.failure);
       show_notice("Screenshot not saved");
       note_lost_file();
     }
@@ -524,8 +546,11 @@ class SdlPlatform final : public Platform {
       tones_.open(settings_.tones);
       return 0;
     });
-    if (!tones_.audible())
+    // Said once a run: F9 tries the device again, but the player has heard why already.
+    if (!tones_.audible() && !told_no_sound_) {
+      told_no_sound_ = true;
       std::fprintf(stderr, "korvald: no sound device found, the game runs silent (F9 or --mute)\n");
+    }
   }
 
   // The window goes at once; the program ends at its next keyboard poll.
@@ -567,6 +592,7 @@ class SdlPlatform final : public Platform {
   bool companion_changed_ = false;
   bool window_changed_ = false;
   bool sound_opened_ = false;
+  bool told_no_sound_ = false;
   bool closed_ = false;
 };
 

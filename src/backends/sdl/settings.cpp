@@ -166,40 +166,37 @@ Settings SettingsFile::load() {
   }
   const ParsedSettings parsed = parse_settings(*file.text);
   if (parsed.ignored_lines > 0)
-    std::fprintf(stderr, "korvald: ignored %d damaged or unknown line%s in %s\n",
-                 parsed.ignored_lines, parsed.ignored_lines == 1 ? "" : "s", path_.c_str());
+    report_to_player("ignored " + std::to_string(parsed.ignored_lines) +
+                     " damaged or unknown line" + (parsed.ignored_lines == 1 ? "" : "s") + " in " +
+                     utf8_from_path(path_));
   return parsed.settings;
 }
 
 void SettingsFile::leave_alone(const std::string& reason) {
   left_alone_ = true;
-  std::fprintf(stderr, "korvald: cannot read the settings in %s (%s); the file is left alone\n",
-               path_.c_str(), reason.c_str());
+  report_to_player("cannot read the settings in " + utf8_from_path(path_) + " (" + reason +
+                   "); the file is left alone");
 }
 
 bool SettingsFile::save(const Settings& settings) {
   if (left_alone_) return false;  // said once already
-  namespace fs = std::filesystem;
-  std::error_code error;
-  fs::path target = path_;
-  if (fs::is_symlink(path_, error)) {
-    target = fs::canonical(path_, error);
-    if (error) {
-      leave_alone("a link to a file that does not exist");
-      return false;
-    }
+  const NameTarget behind = file_behind(path_);
+  if (!behind.failure.empty()) {
+    leave_alone(behind.failure);
+    return false;
   }
+  const std::filesystem::path& target = behind.path;
   // Read again: the file may have been edited while the game ran.
   const WholeFile current = read_whole_file(target);
   if (!current.text && current.failure != ReadFailure::missing) {
     leave_alone(current.reason);
     return false;
   }
-  fs::create_directories(target.parent_path(), error);
+  std::error_code error;
+  std::filesystem::create_directories(target.parent_path(), error);
   const auto failure = replace_file(target, settings_text(settings, current.text.value_or("")));
   if (!failure) return true;
-  std::fprintf(stderr, "korvald: could not keep the settings in %s: %s\n", target.c_str(),
-               failure->c_str());
+  report_to_player("could not keep the settings in " + utf8_from_path(target) + ": " + *failure);
   return false;
 }
 
