@@ -93,8 +93,9 @@ class PageRequests {
     if (!saved) return "it is not a saved game of KORVALD Chess, or it is damaged";
     if (!record_replays_legally(*saved))
       return "its moves are not legal in turn from the start position";
-    if (!files_->write_saved(SAVED_GAME_FILE, *file.text))
-      return "it could not be kept in " + std::string(PAGE_SAVE_PLACE);
+    std::string failure;
+    if (!files_->write_saved(SAVED_GAME_FILE, *file.text, &failure))
+      return "it could not be kept in " + std::string(PAGE_SAVE_PLACE) + ": " + failure;
     return std::nullopt;
   }
 

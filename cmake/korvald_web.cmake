@@ -66,6 +66,10 @@ target_link_options(korvald_page PRIVATE
   -sASYNCIFY=1
   "-sASYNCIFY_IMPORTS=[\"korvald_page_yield\",\"korvald_page_wait\"]"
   -sASYNCIFY_STACK_SIZE=65536
+  # Work that never waits, though it calls through pointers the build cannot follow: the panel
+  # beside the game, the files, the key script's reading, the saved game and its PGN, the
+  # standard-chess position. Left as it is, rather than made ready to be suspended.
+  "-sASYNCIFY_REMOVE=[\"korvald::Companion::*\",\"korvald::PageView::show_companion*\",\"*PageRequests*\",\"korvald::saved_game_pgn*\",\"korvald::saved_game_text*\",\"korvald::parse_saved_game*\",\"korvald::record_replays_legally*\",\"korvald::Files::*\",\"korvald::read_whole_file*\",\"std::__2::__fs::*\",\"korvald::parse_key_script*\",\"korvald::ChessPosition::*\",\"korvald::san*\"]"
   # What the page's buttons ask of the game (apps/korvald_web.cpp).
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_korvald_saved_game_path\",\"_korvald_offered_saved_game_path\",\"_korvald_saved_game_limit\",\"_korvald_take_saved_game\",\"_korvald_game_pgn\",\"_korvald_position_words\"]"
   --js-library ${KORVALD_PAGE_IMPORTS})
