@@ -36,7 +36,7 @@ void print_help() {
   for (const WindowKeyHelp& key : window_keys())
     std::fputs(help_entry(key.name, key.help, HELP_COLUMN).c_str(), stdout);
   std::printf(
-      "\nThe window keeps scale, full screen, sound, tones, renderer and panel in\n"
+      "\nThe window keeps scale, full screen, sound, tones, scanlines, renderer and panel in\n"
       "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
       "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
       "(~/.local/share/korvald/).\n");

@@ -90,6 +90,9 @@ inline constexpr OptionRow OPTIONS[] = {
      sets_setting<&SettingsOverride::tones, ToneSound::speaker>},
     {"--raw-tones", nullptr, "the tones as bare square waves, without the speaker",
      sets_setting<&SettingsOverride::tones, ToneSound::raw>},
+    {"--scanlines", nullptr, "a monitor's lines over a picture of scale 3 or more (F10 switches)",
+     sets_setting<&SettingsOverride::scanlines, true>},
+    {"--no-scanlines", nullptr, "plain pixels", sets_setting<&SettingsOverride::scanlines, false>},
     {"--renderer", "NAME", "software (small and quick to start) or accelerated (graphics driver)",
      [](Options& o, std::string_view argument) -> std::optional<std::string> {
        o.settings.renderer = renderer_named(argument);

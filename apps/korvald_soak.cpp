@@ -20,6 +20,7 @@
 #include "platform/number_format.h"
 #include "rules/attacks.h"
 #include "rules/compact_board.h"
+#include "rules/level.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     else if (name == "--max-moves" && (n = whole_number(value, 1, 32767)))
       options.max_moves = static_cast<int>(*n);
     else if (name == "--levels" && value.size() == 3 && value[1] == '-' &&
-             (n = whole_number(value.substr(0, 1), 0, 9)) && whole_number(value.substr(2), *n, 9)) {
+             (n = whole_number(value.substr(0, 1), 0, Level::HIGHEST_DIGIT)) &&
+             whole_number(value.substr(2), *n, Level::HIGHEST_DIGIT)) {
       options.first_level = static_cast<int>(*n);
       options.last_level = value[2] - '0';
     } else {

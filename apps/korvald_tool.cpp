@@ -20,7 +20,6 @@
 #include "analysis/search_report.h"
 #include "backends/headless/quiet_platform.h"
 #include "game/saved_game.h"
-#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/number_format.h"
@@ -31,6 +30,7 @@
 #include "rules/perft.h"
 #include "rules/position.h"
 #include "standard_chess/pgn.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ void run_moves(const Options& options) {
   Game g(platform);
   set_up_position(g, options);
   if (!list_legal_moves(g)) return;
-  for (int entry = 1; entry <= g.move_count[2]; ++entry) std::printf("%d\n", g.move_list[2][entry]);
+  for (int entry = 1; entry <= g.move_count[ROOT_LAYER]; ++entry)
+    std::printf("%d\n", g.move_list[ROOT_LAYER][entry]);
 }
 
 void run_perft(const Options& options) {
@@ -132,7 +133,7 @@ std::vector<float> draws_option(const std::string& text) {
 }
 
 void run_search(const Options& options) {
-  const int level = number_option(options, "level", 0, 9);
+  const int level = number_option(options, "level", 0, Level::HIGHEST_DIGIT);
   std::optional<std::vector<float>> draws;
   if (const std::string* text = find_option(options, "draws")) draws = draws_option(*text);
   const SearchKind kind =

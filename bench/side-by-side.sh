@@ -10,9 +10,9 @@
 #
 #   bench/side-by-side.sh OLD_COMMIT [CORE] [ROUNDS]     (default core 2, 3 rounds)
 #
-# The older commit is built in a worktree of its own under build-side-by-side/; this tree is
-# built in build/. Environment: LEVELS (default "5 6 7 8 9"), GAMES (default 4), MOVES (default
-# 40 full moves a game), PERFT_DEPTH (default 6).
+# Both are built under build-side-by-side/: the older commit unpacked there, this tree as it
+# stands. Environment: LEVELS (default "5 6 7 8 9"), GAMES (default 4), MOVES (default 40 full
+# moves a game), PERFT_DEPTH (default 6), JOBS (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 old=${1:?usage: bench/side-by-side.sh OLD_COMMIT [CORE] [ROUNDS]}
@@ -28,7 +28,8 @@ work=build-side-by-side
 mkdir -p "$work"
 old_tree=$work/tree-$old
 if [ ! -d "$old_tree" ]; then
-  git worktree add --detach "$old_tree" "$old" >/dev/null
+  mkdir -p "$old_tree"
+  git archive "$old" | tar -x -C "$old_tree"
 fi
 
 build_tree() {  # source folder, build folder
@@ -39,10 +40,10 @@ build_tree() {  # source folder, build folder
   g++ -std=c++20 -O2 -I "$1/src" -I "$2/generated" bench/side_by_side/move_times.cpp \
     -Wl,--start-group "$2"/libkorvald_*.a -Wl,--end-group -lpng -lz -o "$2/move-times"
 }
-build_tree . build
+build_tree . "$work/build-new"
 build_tree "$old_tree" "$work/build-$old"
 
-declare -A program=([new]=build [old]=$work/build-$old)
+declare -A program=([new]=$work/build-new [old]=$work/build-$old)
 results=$work/results
 rm -rf "$results"
 mkdir -p "$results"

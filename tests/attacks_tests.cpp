@@ -51,6 +51,11 @@ TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
       (white ? white_map : black_map)[square_index(s.probe_file, s.probe_rank)];
   const AttackTally by_bits =
       count_attackers(b, struck_squares(b), white, square_index(s.probe_file, s.probe_rank));
+  EXPECT_EQ(
+      white
+          ? least_attacker(b, struck_squares(b), white, square_index(s.probe_file, s.probe_rank))
+          : -least_attacker(b, struck_squares(b), white, square_index(s.probe_file, s.probe_rank)),
+      c.least);
   for (const AttackTally& t : {tally, mapped, by_bits}) {
     EXPECT_EQ(t.count, c.count);
     EXPECT_EQ(white ? t.least_kind : -t.least_kind, c.least);
@@ -69,6 +74,10 @@ constexpr AttackCase ATTACK_CASES[] = {
     {"RookQueenBattery", "Ra1 Qa2", "a5", WHITE, 2, 4},
     {"EnemyPieceBlocksFile", "Ra1 Qa2 pa3", "a5", WHITE, 0, 7},
     {"RookBehindAdjacentKing", "Ke4 Re2", "e5", WHITE, 2, 4},
+    // The least attacker stands behind the front one.
+    {"BishopBehindQueen", "Qc3 Ba1", "e5", WHITE, 2, 3},
+    {"BishopBehindAdjacentKing", "Kd4 Bb2", "e5", WHITE, 2, 3},
+    {"BlackRookBehindQueen", "qe8 re7 Rd2", "e2", BLACK, 2, -4},
     {"KingTwoAwayBlocksRook", "Ke3 Re2", "e5", WHITE, 0, 7},
     {"KnightAndFarQueen", "Nb1 Qh8", "c3", WHITE, 2, 2},
     {"BishopBehindPawn", "Pd3 Bc2", "e4", WHITE, 2, 1},
@@ -147,6 +156,8 @@ TEST(AttackCount, AllWaysAgreeOnEverySquare) {
         const AttackTally counted = count_attackers(b, by_white, s.probe_file, s.probe_rank);
         const AttackTally by_bits = count_attackers(b, struck, by_white, square);
         ASSERT_EQ((struck.struck[by_white] >> square) & 1, game.count > 0 ? 1u : 0u)
+            << sample.moves << " square " << square;
+        ASSERT_EQ(least_attacker(b, struck, by_white, square), game.least_kind)
             << sample.moves << " square " << square;
         for (const AttackTally& t : {mapped, counted, by_bits}) {
           ASSERT_EQ(t.count, game.count) << sample.moves << " square " << square;

@@ -13,10 +13,12 @@ std::vector<std::uint8_t> screen_pixels(const Screen& screen) {
 }
 
 std::vector<std::uint32_t> render_all(const PictureScaler& scaler,
-                                      const std::vector<std::uint8_t>& pixels) {
+                                      const std::vector<std::uint8_t>& pixels,
+                                      int scanline_every = 0) {
   std::vector<std::uint32_t> picture(static_cast<std::size_t>(scaler.width() * scaler.height()));
   scaler.render_rows(pixels.data(), 0, scaler.height() - 1,
-                     reinterpret_cast<std::uint8_t*>(picture.data()), scaler.width() * 4, {});
+                     reinterpret_cast<std::uint8_t*>(picture.data()), scaler.width() * 4, {},
+                     scanline_every);
   return picture;
 }
 
@@ -71,6 +73,57 @@ TEST(PictureScaler, AWholeScaleShowsThePaletteUnblended) {
   EXPECT_EQ(picture[(7 * 6 + 5) * 1600 + 5 * 5 + 4], rgb(3));
   EXPECT_EQ(picture[(7 * 6 + 6) * 1600 + 5 * 5], rgb(2));
 }
+
+struct LookCase {
+  int width, height;
+  int dark_every;  // 0: too small for the look
+};
+
+class ScanlineLook : public ::testing::TestWithParam<LookCase> {};
+
+// The last row of every picture unit row keeps 160/256 of each channel's light, blended rows and
+// columns included; every other row is the plain picture, and a redraw of a few rows draws them
+// as the whole picture has them.
+TEST_P(ScanlineLook, DarkensTheLastRowOfEachUnitAndNothingElse) {
+  const LookCase& c = GetParam();
+  ASSERT_EQ(scanline_period(c.height, 240), c.dark_every);
+  PictureScaler scaler;
+  scaler.resize(c.width, c.height);
+  Screen screen;
+  screen.box(0, 0, 319, 199, 3);
+  screen.box(60, 2, 259, 150, 1);
+  screen.box(100, 41, 140, 57, 2);
+  const std::vector<std::uint8_t> pixels = screen_pixels(screen);
+  const std::vector<std::uint32_t> plain = render_all(scaler, pixels);
+  std::vector<std::uint32_t> look = render_all(scaler, pixels, c.dark_every);
+  const auto dimmed = [](std::uint32_t pixel) {
+    std::uint32_t out = pixel & 0xFF000000u;
+    for (int shift : {0, 8, 16}) out |= ((((pixel >> shift) & 0xFF) * 160 + 128) >> 8) << shift;
+    return out;
+  };
+  int dark_rows = 0;
+  for (int y = 0; y < c.height; ++y) {
+    const bool dark = c.dark_every > 0 && y % c.dark_every == c.dark_every - 1;
+    dark_rows += dark;
+    for (int x = 0; x < c.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * c.width + x);
+      ASSERT_EQ(look[i], dark ? dimmed(plain[i]) : plain[i]) << "x " << x << ", y " << y;
+    }
+  }
+  EXPECT_EQ(dark_rows, c.dark_every > 0 ? 240 : 0);
+  const auto [top, bottom] = scaler.rows_showing(41, 57);
+  std::vector<std::uint32_t> redrawn = look;
+  std::fill(redrawn.begin() + top * c.width, redrawn.begin() + (bottom + 1) * c.width, 0u);
+  scaler.render_rows(pixels.data(), top, bottom,
+                     reinterpret_cast<std::uint8_t*>(redrawn.data() + top * c.width), c.width * 4,
+                     {}, c.dark_every);
+  EXPECT_EQ(redrawn, look);
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureSizes, ScanlineLook,
+                         ::testing::Values(LookCase{960, 720, 3}, LookCase{1280, 960, 4},
+                                           LookCase{1600, 1200, 5}, LookCase{640, 480, 0},
+                                           LookCase{320, 240, 0}));
 
 TEST(OverlayNotice, WritesOnlyTheBottomTextRow) {
   Screen screen;

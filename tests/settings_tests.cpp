@@ -24,6 +24,7 @@ TEST(Settings, EverySettingSurvivesTheFile) {
       {1, true, false, Renderer::software},
       {2, false, false, Renderer::software, true},
       {4, false, false, Renderer::software, false, ToneSound::raw},
+      {3, false, false, Renderer::software, false, ToneSound::speaker, true},
   };
   for (const Settings& settings : cases) {
     const ParsedSettings parsed = parse_settings(settings_text(settings));
@@ -249,7 +250,8 @@ TEST(SettingsText, ARewriteKeepsCommentsAndUnknownLines) {
             "fullscreen = yes\n"
             "renderer = software\n"
             "panel = no\n"
-            "tones = speaker\n");
+            "tones = speaker\n"
+            "scanlines = no\n");
 }
 
 TEST_F(SettingsFileTest, TheFolderIsFoundThroughTheEnvironment) {

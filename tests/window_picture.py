@@ -3,6 +3,9 @@
 
   window_picture.py WINDOW.xwd LEFT TOP PICTURE.png       the part at LEFT, TOP as large as the PNG
   window_picture.py WINDOW.xwd LEFT TOP WIDTH HEIGHT --lit   that part has a pixel other than black
+  window_picture.py WINDOW.xwd LEFT TOP WIDTH HEIGHT --scanlines PLAIN.xwd EVERY
+      that part is PLAIN's but for the monitor's look: every EVERYth row (the last of each EVERY)
+      keeps 160/256 of each colour's light, to the nearest; it prints the light kept, measured
 
 Exit status 0 when it holds, 1 with the first difference (or an all-black part) on stdout.
 Only the standard library: the window tests must not need an image package.
@@ -86,9 +89,35 @@ def read_png(path):
     return width, height, rows
 
 
+def scanlines(window, plain, left, top, width, height, every):
+    """0 when `window` is `plain` with every `every`th row of the part darkened, else 1."""
+    dark_light = plain_light = 0
+    for y in range(top, top + height):
+        row = window[y][3 * left:3 * (left + width)]
+        expected = plain[y][3 * left:3 * (left + width)]
+        if (y - top) % every == every - 1:
+            dark_light += sum(row)
+            plain_light += sum(expected)
+            expected = bytes((value * 160 + 128) >> 8 for value in expected)
+        if row != expected:
+            x = next(x for x in range(width) if row[3 * x:3 * x + 3] != expected[3 * x:3 * x + 3])
+            print(f'first difference at x {x}, y {y - top}: window {tuple(row[3 * x:3 * x + 3])}, '
+                  f'expected {tuple(expected[3 * x:3 * x + 3])}')
+            return 1
+    if not plain_light:
+        print('the part is all black')
+        return 1
+    print(f'the dark rows keep {dark_light / plain_light:.3f} of their light')
+    return 0
+
+
 def main(arguments):
     window_width, window_height, window = read_xwd(arguments[0])
     left, top = int(arguments[1]), int(arguments[2])
+    if len(arguments) == 8 and arguments[5] == '--scanlines':
+        _, _, plain = read_xwd(arguments[6])
+        return scanlines(window, plain, left, top, int(arguments[3]), int(arguments[4]),
+                         int(arguments[7]))
     if arguments[-1] == '--lit':
         width, height = int(arguments[3]), int(arguments[4])
         for y in range(top, top + height):

@@ -209,6 +209,40 @@ start_game --scale 16 && {
   grep -qx "scale = auto" "$settings" || fail "the limited scale was kept: $(cat "$settings")"
 }
 
+echo "F10 lays the monitor's look over a picture of scale 3, and only there; F12 stays the game's own"
+rm -f "$settings" "$XDG_PICTURES_DIR"/*
+start_game --mute --scale 3 && {
+  xwd -id "$window" -silent >"$work/plain3.xwd" || fail "xwd could not read the window"
+  xdotool key F12
+  await_file "$XDG_PICTURES_DIR"/korvald-*.png || fail "F12 saved no screenshot"
+  mv "$XDG_PICTURES_DIR"/korvald-*.png "$work/plain-shot.png"
+  xdotool key F10
+  sleep 3  # the notice at the foot of the picture has gone
+  xwd -id "$window" -silent >"$work/look3.xwd" || fail "xwd could not read the window"
+  xdotool key F12
+  await_file "$XDG_PICTURES_DIR"/korvald-*.png || fail "F12 saved no screenshot with the look"
+  stop_game
+  measured=$(python3 "$(dirname "$0")/window_picture.py" "$work/look3.xwd" 0 0 960 720 \
+    --scanlines "$work/plain3.xwd" 3) || fail "scale 3 with the look: $measured"
+  echo "  $measured"
+  cmp -s "$work/plain-shot.png" "$XDG_PICTURES_DIR"/korvald-*.png ||
+    fail "the screenshot took the monitor's look"
+  grep -qx "scanlines = yes" "$settings" || fail "F10 was not kept: $(cat "$settings")"
+  rm -f "$XDG_PICTURES_DIR"/*
+}
+# At scale 2 the kept look draws nothing: the picture is the plain one.
+start_game --mute --scale 2 --no-scanlines && {
+  xwd -id "$window" -silent >"$work/plain2.xwd"
+  stop_game
+  grep -qx "scanlines = yes" "$settings" || fail "a one-run option was kept: $(cat "$settings")"
+}
+start_game --mute --scale 2 && {
+  xwd -id "$window" -silent >"$work/look2.xwd"
+  stop_game
+  cmp -s "$work/plain2.xwd" "$work/look2.xwd" || fail "the look was drawn at scale 2"
+}
+rm -f "$settings"
+
 echo "A damaged settings file gives one warning"
 printf 'mute = maybe\nscale = 2\nwhatever\n' >"$settings"
 start_game --mute && {

@@ -17,16 +17,10 @@ namespace {
 constexpr std::uint64_t ASK_INTERVAL = 4096;
 constexpr int UNDER_PROMOTIONS[] = {ROOK, BISHOP, KNIGHT};
 
-Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
-
-// In standard chess a rook that leaves its corner, or is taken there, takes its wing's castling
-// with it; the compact board alone follows the game's rule, where only the king's move does.
+// The compact board alone follows the game's rule, where only the king's move loses castling;
+// the mate search plays standard chess.
 void lose_corner_right(CompactBoard& b, int square) {
-  const int file = square_file(square), rank = square_rank(square);
-  if (file == 8 && rank == 1) b.castle_lost_bits |= WHITE_KINGSIDE_LOST;
-  if (file == 1 && rank == 1) b.castle_lost_bits |= WHITE_QUEENSIDE_LOST;
-  if (file == 8 && rank == 8) b.castle_lost_bits |= BLACK_KINGSIDE_LOST;
-  if (file == 1 && rank == 8) b.castle_lost_bits |= BLACK_QUEENSIDE_LOST;
+  b.castle_lost_bits |= corner_castling(square_file(square), square_rank(square));
 }
 
 }  // namespace
@@ -47,7 +41,7 @@ bool play_move(const Board& b, CompactMove m, int promotion, Board& next) {
     next.squares.squares[m.to] = static_cast<std::int8_t>(b.side == WHITE ? promotion : -promotion);
   lose_corner_right(next.squares, m.from);
   lose_corner_right(next.squares, m.to);
-  next.side = other(b.side);
+  next.side = other_side(b.side);
   return true;
 }
 

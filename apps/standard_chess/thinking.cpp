@@ -22,7 +22,6 @@ constexpr double MIN_GROWTH = 2.0, MAX_GROWTH = 40.0;
 constexpr std::int64_t SMALLEST_MEASURED_US = 2000;
 // The game's own turn asks again when a book move fails its trial; the book moves on each time.
 constexpr int BOOK_TRIES = 4;
-constexpr int ROOT_LAYER = 2;  // the layer of the root list and its scores
 constexpr std::int64_t PROGRESS_INTERVAL_US = 1'000'000;
 // The game's scores reach this far only through its mate term (15000) or its score for a side
 // left without a move (32000): material alone would need more than six queens to spare.

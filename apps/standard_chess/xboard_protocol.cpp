@@ -103,7 +103,7 @@ bool XboardProtocol::handle(std::string_view line) {
   } else if (command == "playother") {
     leave_analysis();
     abandon_thinking();
-    engine_side_ = position_.side_to_move() == WHITE ? BLACK : WHITE;
+    engine_side_ = other_side(position_.side_to_move());
   } else if (command == "usermove" && words.size() == 2) {
     user_move(words[1]);
   } else if (command == "?") {

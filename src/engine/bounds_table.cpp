@@ -1,18 +1,16 @@
 #include "engine/bounds_table.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace korvald {
 
 BoundsTable::BoundsTable()
-    : entries_(static_cast<Entry*>(std::calloc(std::size_t{1} << BITS, sizeof(Entry)))),
-      statics_(static_cast<StaticEntry*>(
-          std::calloc(std::size_t{1} << STATIC_BITS, sizeof(StaticEntry)))) {
+    : entries_memory_(zeroed_table_memory(sizeof(Entry) << BITS)),
+      statics_memory_(zeroed_table_memory(sizeof(StaticEntry) << STATIC_BITS)),
+      entries_(static_cast<Entry*>(entries_memory_.get())),
+      statics_(static_cast<StaticEntry*>(statics_memory_.get())) {
   if (!entries_ || !statics_) throw std::bad_alloc();
 }
-
-void BoundsTable::Free::operator()(void* memory) const { std::free(memory); }
 
 BoundsTable& bounds_table_of(Game& g) {
   if (!g.bounds_table) g.bounds_table = std::make_shared<BoundsTable>();

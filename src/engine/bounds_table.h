@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/table_memory.h"
 #include "rules/compact_board.h"
 #include "rules/game.h"
 
@@ -34,18 +35,17 @@ class BoundsTable {
   BoundsTable();
 
   // The slot for a key; its key field tells whether it holds that key.
-  Entry& slot(std::uint64_t key) { return entries_.get()[key & MASK]; }
-  StaticEntry& static_slot(std::uint64_t key) { return statics_.get()[key & STATIC_MASK]; }
+  Entry& slot(std::uint64_t key) { return entries_[key & MASK]; }
+  StaticEntry& static_slot(std::uint64_t key) { return statics_[key & STATIC_MASK]; }
 
  private:
   static constexpr std::uint64_t MASK = (std::uint64_t{1} << BITS) - 1;
   static constexpr std::uint64_t STATIC_MASK = (std::uint64_t{1} << STATIC_BITS) - 1;
-  struct Free {
-    void operator()(void* memory) const;
-  };
-  // Zeroed memory from the system: pages are only taken as entries are written.
-  std::unique_ptr<Entry, Free> entries_;
-  std::unique_ptr<StaticEntry, Free> statics_;
+  // Zeroed memory from the system, on huge pages where it has them: pages are only taken as
+  // entries are written, and the first move's search takes a few large ones.
+  TableMemory entries_memory_, statics_memory_;
+  Entry* entries_;
+  StaticEntry* statics_;
 };
 
 // The game's table, made at its first use.

@@ -12,7 +12,7 @@ namespace {
 // The exchange test for the piece on the probe square of layer ply, counted by the game's own
 // count_white_attackers and count_black_attackers.
 bool en_prise(State& s, int piece) {
-  return piece_en_prise(piece, [&s](bool white_attackers) {
+  TalliedAttackers attackers([&s](bool white_attackers) {
     if (white_attackers) {
       count_white_attackers(s);
       return AttackTally{s.attacker_count, s.least_white_attacker};
@@ -20,6 +20,7 @@ bool en_prise(State& s, int piece) {
     count_black_attackers(s);
     return AttackTally{s.attacker_count, -s.least_black_attacker};
   });
+  return piece_en_prise(piece, attackers);
 }
 
 // The king of the side to move stands on the probe square: mated or in check, from White's view.

@@ -20,14 +20,14 @@ std::vector<int> expected_replies(Game& g, const State& root, Side side, int roo
   // Keyed as the search keys a position: the side to move, the depth left, the scoring's terms.
   BoundsTable& table = bounds_table_of(g);
   const std::uint64_t scoring = scoring_key(g.move_number);
-  Side to_move = side == WHITE ? BLACK : WHITE;
+  Side to_move = other_side(side);
   for (int left = remaining; left > 0; --left) {
     const std::uint64_t key = position_key(b, to_move) ^ scoring ^ depth_key(left);
     const BoundsTable::Entry& slot = table.slot(key);
     if (slot.key != key || !is_legal_move(b, to_move, slot.best)) break;
     line.push_back(move_code(slot.best));
     make_move(b, slot.best);
-    to_move = to_move == WHITE ? BLACK : WHITE;
+    to_move = other_side(to_move);
   }
   return line;
 }

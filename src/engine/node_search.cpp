@@ -20,8 +20,6 @@ constexpr std::uint64_t STATIC_SALT = 0x5c0e5c0e5c0e5c0eULL;
 
 constexpr int PIECE_WORTH[7] = {0, 1, 3, 3, 5, 9, 20};
 
-Side other(Side side) { return side == WHITE ? BLACK : WHITE; }
-
 // The moves a node's min or max runs over. While they fit a list, each candidate's legality is
 // looked at only when the search reaches it; a position with more candidates than that gets the
 // game's own list instead, legal moves only: the first 78 and the last (deliberate, as the
@@ -82,7 +80,7 @@ void NodeSearch::tick() {
 
 // The static score, from the table when the position was scored before.
 int NodeSearch::static_score_of(const CompactBoard& b, Side mover) {
-  const std::uint64_t key = position_key(b, other(mover)) ^ scoring_key_ ^ STATIC_SALT;
+  const std::uint64_t key = position_key(b, other_side(mover)) ^ scoring_key_ ^ STATIC_SALT;
   BoundsTable::StaticEntry& slot = table_.static_slot(key);
   if (slot.key != key) slot = {key, static_score(b, mover, move_number_)};
   return slot.score;
@@ -115,7 +113,7 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
     return static_score_of(b, mover);
   }
   tick();
-  const Side side = other(mover);
+  const Side side = other_side(mover);
   const std::uint64_t position = position_key(b, side) ^ scoring_key_;
   const std::uint64_t key = position ^ depth_key(remaining);
   BoundsTable::Entry& slot = table_.slot(key);

@@ -18,6 +18,21 @@ int mate_test(const CompactBoard& b, Side king_side, bool attacked) {
   return king_side == WHITE ? -magnitude : magnitude;
 }
 
+// The attackers of one square for the exchange test: the least kind from the struck squares, and
+// the full count only where the test compares numbers.
+struct BoardAttackers {
+  const CompactBoard& b;
+  const StruckSquares& struck;
+  int square;
+
+  int least(bool white_attackers) const {
+    return least_attacker(b, struck, white_attackers, square);
+  }
+  int count(bool white_attackers) const {
+    return count_attackers(b, struck, white_attackers, square).count;
+  }
+};
+
 }  // namespace
 
 int static_score(const CompactBoard& b, Side mover, int move_number) {
@@ -38,9 +53,8 @@ int static_score(const CompactBoard& b, Side mover, int move_number) {
           [&] {
             // Most pieces stand unattacked, and only an attacked one needs its attackers counted.
             if ((struck.struck[piece < 0] & bit) == 0) return false;
-            return piece_en_prise(piece, [&](bool white_attackers) {
-              return count_attackers(b, struck, white_attackers, square);
-            });
+            BoardAttackers attackers{b, struck, square};
+            return piece_en_prise(piece, attackers);
           });
     }
   }

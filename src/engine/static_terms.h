@@ -55,7 +55,13 @@ constexpr StaticTerms AFTER_BLACK = {
 };
 
 constexpr int BLACK_KING_MOVE_LIMIT = 10;
+// A pawn is worth its base plus the ranks it has come: White's 25 plus its rank, Black's 28 less
+// its rank, so a pawn on its home rank is worth 27 to White and 21 to Black. The two bases do not
+// mirror each other: the difference is the game's own scoring, kept as it is, and the reason the
+// start position scores in White's favour.
+constexpr int WHITE_PAWN_BASE = 25, BLACK_PAWN_BASE = 28;
 // A pawn on the a- or h-file is worth a flat 20 until this move number has passed.
+constexpr int EDGE_PAWN_VALUE = 20;
 constexpr int EDGE_PAWN_MOVE_LIMIT = 15;
 constexpr int MINOR_VALUE = 150, ROOK_VALUE = 500, QUEEN_VALUE = 1500;
 
@@ -92,31 +98,52 @@ inline int black_minor_edges(const StaticTerms& terms, int file, int rank) {
   return sum;
 }
 
-// The game's exchange test: is the piece left en prise? count(white_attackers) tallies the
-// attackers of one colour on its square; the defenders are counted only when the attackers alone
-// do not decide. A bishop counts as a knight beside a pawn, knight or bishop.
-template <typename CountAttackers>
-bool piece_en_prise(int piece, CountAttackers count) {
+// The game's exchange test: is the piece left en prise? attackers.least(white_attackers) is the
+// least kind among the attackers of one colour on its square (NO_ATTACKER when none) and
+// attackers.count(white_attackers) their number; the defenders are looked at only when the
+// attackers alone do not decide, and the numbers only when the least kinds are equal. A bishop
+// counts as a knight beside a pawn, knight or bishop.
+template <typename Attackers>
+bool piece_en_prise(int piece, Attackers& attackers) {
   const bool white = piece > 0;
   const int value = white ? piece : -piece;
   const bool pawn_or_minor = value <= BISHOP;
 
-  const AttackTally attack = count(!white);
-  if (attack.count == 0) return false;
-  int a = attack.least_kind;
+  int a = attackers.least(!white);
+  if (a == NO_ATTACKER) return false;
   if (pawn_or_minor && a == BISHOP) a = KNIGHT;
   if ((value == KNIGHT || value == BISHOP) && a == PAWN) return true;
   if (value == ROOK && a < ROOK) return true;
   if (value == QUEEN && a < QUEEN) return true;
 
-  const AttackTally defence = count(white);
-  if (defence.count == 0) return true;
-  int d = defence.least_kind;
+  int d = attackers.least(white);
+  if (d == NO_ATTACKER) return true;
   if (pawn_or_minor && d == BISHOP) d = KNIGHT;
   if (a > d) return false;
-  if (a == d && attack.count <= defence.count) return false;
+  if (a == d && attackers.count(!white) <= attackers.count(white)) return false;
   return true;
 }
+
+// Attackers for piece_en_prise from a tally of each colour, each made once at its first use:
+// tally(white_attackers) gives an AttackTally.
+template <typename Tally>
+struct TalliedAttackers {
+  explicit TalliedAttackers(Tally count) : tally(count) {}
+
+  Tally tally;
+  AttackTally made[2]{};
+  bool known[2] = {false, false};
+
+  const AttackTally& of(bool white_attackers) {
+    if (!known[white_attackers]) {
+      made[white_attackers] = tally(white_attackers);
+      known[white_attackers] = true;
+    }
+    return made[white_attackers];
+  }
+  int least(bool white_attackers) { return of(white_attackers).least_kind; }
+  int count(bool white_attackers) { return of(white_attackers).count; }
+};
 
 // The terms of one piece on (file, rank). The board tests are the caller's: mate_test(side) for
 // the king of the side to move, en_prise() for the piece itself, each run only where it counts.
@@ -126,7 +153,7 @@ int piece_terms(const StaticTerms& terms, int move_number, int piece, int file, 
   int sum = 0;
   switch (piece) {
     case PAWN:
-      sum = pawn_counts_advance(file, move_number) ? 25 + rank : 20;
+      sum = pawn_counts_advance(file, move_number) ? WHITE_PAWN_BASE + rank : EDGE_PAWN_VALUE;
       if (rank == 7) sum += terms.white_pawn_on_seventh;
       break;
     case KNIGHT:
@@ -144,7 +171,7 @@ int piece_terms(const StaticTerms& terms, int move_number, int piece, int file, 
       if (terms.side_to_move == WHITE) sum += mate_test(WHITE);
       return sum;
     case -PAWN:
-      sum = pawn_counts_advance(file, move_number) ? rank - 28 : -20;
+      sum = pawn_counts_advance(file, move_number) ? rank - BLACK_PAWN_BASE : -EDGE_PAWN_VALUE;
       if (rank == 2) sum += terms.black_pawn_on_second;
       break;
     case -KNIGHT:

@@ -34,7 +34,7 @@ void ReferencePolls::root_move(const CompactBoard& b, Side side, CompactMove m) 
 // the limit the mate test's generation when the side to move stands in check.
 void ReferencePolls::after_move(const CompactBoard& b, Side mover, int layer) {
   if (count_ >= POLLS_COUNTED) return;
-  const Side side = mover == WHITE ? BLACK : WHITE;
+  const Side side = other_side(mover);
   if (layer == depth_limit_) {
     if (in_check(b, side)) ++count_;
     return;

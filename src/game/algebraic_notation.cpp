@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "rules/move_code.h"
+
 namespace korvald {
 namespace {
 
@@ -9,10 +11,6 @@ char piece_letter(int kind) { return " PNBRQK"[kind]; }
 
 int kind_at(const ChessPosition& position, int file, int rank) {
   return std::abs(position.state().board[1][rank][file]);
-}
-
-std::string square_name(int file, int rank) {
-  return std::string(1, static_cast<char>('a' + file - 1)) + static_cast<char>('0' + rank);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/chess_position.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
@@ -11,12 +12,18 @@
 #include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/layer_board.h"
+#include "rules/move_code.h"
 #include "rules/position.h"
 
 namespace korvald {
 namespace {
 
-constexpr int WHITE_KINGSIDE = 0, WHITE_QUEENSIDE = 1, BLACK_KINGSIDE = 2, BLACK_QUEENSIDE = 3;
+// A wing's right stands at the index of its castle-lost bit.
+constexpr int right_index(std::uint8_t bit) { return std::countr_zero(bit); }
+constexpr int WHITE_KINGSIDE = right_index(WHITE_KINGSIDE_LOST);
+constexpr int WHITE_QUEENSIDE = right_index(WHITE_QUEENSIDE_LOST);
+constexpr int BLACK_KINGSIDE = right_index(BLACK_KINGSIDE_LOST);
+constexpr int BLACK_QUEENSIDE = right_index(BLACK_QUEENSIDE_LOST);
 constexpr int PROMOTION_ORDER[] = {QUEEN, ROOK, BISHOP, KNIGHT};
 
 // Layer 1 moved as the game moves it, with the promotion piece the mover chose and no screen.
@@ -25,15 +32,6 @@ struct PlayedLayer : LayerBoard {
   void paint(int, int) {}
   int promotion_kind(int) const { return promotion; }
 };
-
-// The right a rook's home corner stands for, or -1.
-int corner_right(int file, int rank) {
-  if (rank == 1 && file == 8) return WHITE_KINGSIDE;
-  if (rank == 1 && file == 1) return WHITE_QUEENSIDE;
-  if (rank == 8 && file == 8) return BLACK_KINGSIDE;
-  if (rank == 8 && file == 1) return BLACK_QUEENSIDE;
-  return -1;
-}
 
 char piece_letter(int kind) { return "  nbrq"[kind]; }
 
@@ -64,12 +62,16 @@ ChessMove chess_move(const CompactBoard& board, CompactMove m, int promotion) {
 
 }  // namespace
 
+std::uint8_t corner_castling(int file, int rank) {
+  if (rank == 1 && file == 8) return WHITE_KINGSIDE_LOST;
+  if (rank == 1 && file == 1) return WHITE_QUEENSIDE_LOST;
+  if (rank == 8 && file == 8) return BLACK_KINGSIDE_LOST;
+  if (rank == 8 && file == 1) return BLACK_QUEENSIDE_LOST;
+  return 0;
+}
+
 std::string coordinate_text(const ChessMove& m) {
-  std::string text;
-  text += static_cast<char>('a' + m.from_file - 1);
-  text += static_cast<char>('0' + m.from_rank);
-  text += static_cast<char>('a' + m.to_file - 1);
-  text += static_cast<char>('0' + m.to_rank);
+  std::string text = square_name(m.from_file, m.from_rank) + square_name(m.to_file, m.to_rank);
   if (m.promotion != EMPTY) text += piece_letter(m.promotion);
   return text;
 }
@@ -194,7 +196,7 @@ void ChessPosition::play(const ChessMove& m) {
   lose_rights_for(m);
   if (rule_ == CastlingRule::standard) set_castle_lost_flags();
   if (s.side_to_move == BLACK) ++s.move_number;
-  s.side_to_move = s.side_to_move == WHITE ? BLACK : WHITE;
+  s.side_to_move = other_side(static_cast<Side>(s.side_to_move));
 }
 
 void ChessPosition::lose_rights_for(const ChessMove& m) {
@@ -205,7 +207,7 @@ void ChessPosition::lose_rights_for(const ChessMove& m) {
   }
   // A rook leaving its corner, or taken there.
   for (const auto& [file, rank] : {std::pair{m.from_file, m.from_rank}, {m.to_file, m.to_rank}})
-    if (const int right = corner_right(file, rank); right >= 0) rights_[right] = false;
+    if (const std::uint8_t bit = corner_castling(file, rank)) rights_[right_index(bit)] = false;
 }
 
 void ChessPosition::set_castle_lost_flags() {
@@ -250,9 +252,7 @@ std::string ChessPosition::fen() const {
   const int pawn_file = state_.last_to_file[1];
   const int pawn = state_.board[1][last_to == 0 ? 1 : last_to][pawn_file == 0 ? 1 : pawn_file];
   if (pawn_file != 0 && std::abs(pawn) == PAWN && std::abs(last_from - last_to) == 2) {
-    text += ' ';
-    text += static_cast<char>('a' + pawn_file - 1);
-    text += static_cast<char>('0' + (last_from + last_to) / 2);
+    text += ' ' + square_name(pawn_file, (last_from + last_to) / 2);
   } else {
     text += " -";
   }

@@ -4,6 +4,7 @@
 // taken loses its side's castling; the game's own rule loses it only with the king. The position
 // follows the rule it is told to, and hands the game's castle-lost flags to the search.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ enum class CastlingRule {
   standard,  // the king's or the rook's move, or the rook's capture, loses the right
   game,      // only the king's move loses it: how the game played, and how its records replay
 };
+
+// Standard chess: a rook that leaves its home corner, or is taken there, takes that wing's
+// castling with it. The castle-lost bit (CastleLostBit) a square stands for; 0 for any other.
+std::uint8_t corner_castling(int file, int rank);
 
 // A move as chess programs write it: castling is the king's two-square step.
 struct ChessMove {

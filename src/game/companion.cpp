@@ -260,7 +260,7 @@ void Companion::record_move(const Game& g, bool played) {
     // Never expected: follow the game's own board again from here.
     text = square_text(g.from_file[1], g.from_rank[1]) + square_text(g.to_file[1], g.to_rank[1]);
     State after = g;
-    after.side_to_move = static_cast<i16>(3 - mover);
+    after.side_to_move = other_side(mover);
     position_.take_layer(after);
   }
   moves_.push_back({number, mover == WHITE, text});

@@ -30,7 +30,7 @@ int signed_piece(int kind, Side side) { return side == WHITE ? kind : -kind; }
 // Is the square attacked by `attacker` on this board? (Asked as if the other side's king stood
 // there; only the king's entry moves, the board stays as it is.)
 bool square_attacked(CompactBoard b, Side attacker, int square) {
-  const Side defender = attacker == WHITE ? BLACK : WHITE;
+  const Side defender = other_side(attacker);
   (defender == WHITE ? b.white_king : b.black_king) = static_cast<std::int8_t>(square);
   return in_check(b, defender);
 }
@@ -107,7 +107,7 @@ class Replay {
   // Each open enemy piece keeps the kinds that do not attack the mover's king after the move
   // (nor, for castling, the squares the king stands on, crosses and reaches).
   bool narrow_enemies(const CompactBoard& blocked, Side side, CompactMove m) {
-    const Side enemy = side == WHITE ? BLACK : WHITE;
+    const Side enemy = other_side(side);
     const bool castling = board_.squares[m.to] == signed_piece(KING, side);
     CompactBoard after = blocked;
     make_move(after, m);

@@ -80,7 +80,7 @@ bool play_until_game_over(Game& g, const State* given_position) {
 }  // namespace
 
 bool trial_leaves_king_attacked(Game& g, Side mover) {
-  g.ply = 2;
+  g.ply = ROOT_LAYER;
   g.from_file[2] = g.from_file[1];
   g.from_rank[2] = g.from_rank[1];
   g.to_file[2] = g.to_file[1];

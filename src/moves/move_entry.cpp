@@ -43,7 +43,7 @@ void change_level(Game& g, int key) {
 // Lists the legal moves on layer 2 and shows whether the side to move is in check.
 void prepare_entry(Game& g) {
   g.list_only = 1;
-  g.ply = 2;
+  g.ply = ROOT_LAYER;
   generate_moves(g);  // ends the game when there is no legal move
   g.list_only = 0;
   g.ply = 1;
@@ -128,7 +128,7 @@ void enter_move(Game& g, const EntryCommands& commands) {
       encode_move_code(g.from_file[1], g.from_rank[1], g.to_file[1], g.to_rank[1]));
   g.move_found = 0;
   for (int n = 1; n <= g.move_count[2]; ++n)
-    if (g.move_list[2][n] == g.move_code) g.move_found = 1;
+    if (g.move_list[ROOT_LAYER][n] == g.move_code) g.move_found = 1;
 }
 
 }  // namespace korvald

@@ -25,7 +25,10 @@ Channels mix(const Channels& a, const Channels& b, int weight_a) {
           (a.b * weight_a + b.b * weight_b + 128) >> 8};
 }
 
-std::uint32_t pack(const Channels& c, const PixelPacking& packing) {
+std::uint32_t pack(Channels c, const PixelPacking& packing, bool dark = false) {
+  if (dark)
+    c = {(c.r * SCANLINE_LIGHT + 128) >> 8, (c.g * SCANLINE_LIGHT + 128) >> 8,
+         (c.b * SCANLINE_LIGHT + 128) >> 8};
   return packing.opaque | (static_cast<std::uint32_t>(c.r) << packing.red_shift) |
          (static_cast<std::uint32_t>(c.g) << packing.green_shift) |
          (static_cast<std::uint32_t>(c.b) << packing.blue_shift);
@@ -55,12 +58,22 @@ void PictureScaler::resize(int width, int height) {
   rows_ = area_taps(Screen::HEIGHT, height);
 }
 
+int scanline_period(int height, int unit_rows) {
+  const int scale = unit_rows > 0 ? height / unit_rows : 0;
+  return scale >= SCANLINE_SMALLEST_SCALE ? scale : 0;
+}
+
 void PictureScaler::render_rows(const std::uint8_t* screen, int first, int last, std::uint8_t* out,
-                                int pitch, const PixelPacking& packing) const {
-  std::uint32_t plain[4];
-  for (int colour = 0; colour < 4; ++colour) plain[colour] = pack(channels(colour), packing);
+                                int pitch, const PixelPacking& packing, int scanline_every) const {
+  std::uint32_t lit[4], dimmed[4];
+  for (int colour = 0; colour < 4; ++colour) {
+    lit[colour] = pack(channels(colour), packing);
+    dimmed[colour] = pack(channels(colour), packing, true);
+  }
   Channels line[Screen::WIDTH];
   for (int y = std::max(first, 0); y <= std::min(last, height() - 1); ++y) {
+    const bool dark = scanline_every > 0 && y % scanline_every == scanline_every - 1;
+    const std::uint32_t* plain = dark ? dimmed : lit;
     const ScaleTap& row_tap = rows_[static_cast<std::size_t>(y)];
     const std::uint8_t* upper = screen + row_tap.first * Screen::WIDTH;
     const std::uint8_t* lower = row_tap.weight < 256 ? upper + Screen::WIDTH : upper;
@@ -78,11 +91,11 @@ void PictureScaler::render_rows(const std::uint8_t* screen, int first, int last,
       }
       const Channels left = whole_row ? channels(upper[tap.first]) : line[tap.first];
       if (tap.weight == 256) {
-        target[x] = pack(left, packing);
+        target[x] = pack(left, packing, dark);
         continue;
       }
       const Channels right = whole_row ? channels(upper[tap.first + 1]) : line[tap.first + 1];
-      target[x] = pack(mix(left, right, tap.weight), packing);
+      target[x] = pack(mix(left, right, tap.weight), packing, dark);
     }
   }
 }

@@ -27,6 +27,16 @@ struct PixelPacking {
   std::uint32_t opaque = 0xFF000000u;
 };
 
+// The monitor's look, a tube's lines: in a picture at least SCANLINE_SMALLEST_SCALE times its
+// 320x240 units, the last window row of every unit row keeps SCANLINE_LIGHT 256ths of its
+// light. Smaller pictures have no room for a line between rows and stay plain pixels.
+constexpr int SCANLINE_SMALLEST_SCALE = 3;
+constexpr int SCANLINE_LIGHT = 160;
+
+// How often a row is darkened in a picture `height` window rows tall, of `unit_rows` units:
+// every that many rows, or 0 for none.
+int scanline_period(int height, int unit_rows);
+
 class PictureScaler {
  public:
   void resize(int width, int height);
@@ -35,8 +45,9 @@ class PictureScaler {
 
   // Picture rows [first, last] from the screen's colour indexes (Screen::WIDTH per row), into
   // 32-bit pixels; `out` is where picture row `first` starts, `pitch` the bytes between rows.
+  // With a `scanline_every` of N > 0, every Nth picture row is a tube's dark line.
   void render_rows(const std::uint8_t* screen, int first, int last, std::uint8_t* out, int pitch,
-                   const PixelPacking& packing) const;
+                   const PixelPacking& packing, int scanline_every = 0) const;
   // The picture rows that show something of screen rows [first, last], as [first, last].
   std::pair<int, int> rows_showing(int first_screen_row, int last_screen_row) const;
 

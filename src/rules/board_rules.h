@@ -56,8 +56,12 @@ namespace board_rules_detail {
 
 constexpr int NEVER = 99;  // a piece kind no square holds
 
-constexpr int ATTACK_KNIGHT_STEPS[8][2] = {{-1, -2}, {1, -2}, {-2, -1}, {2, -1},
-                                           {-2, 1},  {2, 1},  {-1, 2},  {1, 2}};
+// The knight's and the king's steps (file, rank), in the order the game tries their moves; the
+// attack tests and the strike maps look from the same steps.
+constexpr int KNIGHT_STEPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
+                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
+constexpr int KING_STEPS[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
+                                  {0, -1},  {1, 0},  {1, -1}, {1, 1}};
 
 // Walks one line outward from the square. The slider and the queen attack at any distance, the
 // king and the pawn (where it may) on the first square only. Attackers are passed so that
@@ -91,7 +95,7 @@ inline void walk_line(const Board& b, int file, int rank, int df, int dr, int sl
 template <int SIGN, typename Board, typename Tally>
 inline void tally_attackers(const Board& b, int f, int r, Tally& tally) {
   using namespace board_rules_detail;
-  for (const auto& step : ATTACK_KNIGHT_STEPS) {
+  for (const auto& step : KNIGHT_STEPS) {
     const int file = f + step[0], rank = r + step[1];
     if (on_board(file, rank) && b.at(file, rank) * SIGN == KNIGHT) {
       tally.record(KNIGHT);
@@ -155,7 +159,7 @@ constexpr StrikeGeometry make_strike_geometry() {
   StrikeGeometry t;
   for (int square = 0; square < 64; ++square) {
     const int f = square_file(square), r = square_rank(square);
-    for (const auto& step : ATTACK_KNIGHT_STEPS)
+    for (const auto& step : KNIGHT_STEPS)
       if (on_board(f + step[0], r + step[1]))
         t.knight[square][t.knight_count[square]++] =
             static_cast<std::int8_t>(square_index(f + step[0], r + step[1]));
@@ -291,6 +295,8 @@ struct StruckSquares {
   std::uint64_t occupied = 0;
   std::uint64_t pieces[13]{};  // by piece code + 6: Black's king first, White's king last
   std::uint64_t struck[2]{};   // [0] by Black, [1] by White
+  // By the kind that strikes first along its line, pawn (1) to bishop (3): [colour][kind].
+  std::uint64_t struck_by[2][BISHOP + 1]{};
 
   std::uint64_t of(int piece) const { return pieces[piece + 6]; }
 };
@@ -338,14 +344,18 @@ inline StruckSquares struck_squares(const Board& b) {
   for (const int sign : {1, -1}) {
     std::uint64_t& struck = s.struck[sign > 0];
     // A pawn strikes one rank forward and one file aside; off the board the bit is shifted out.
+    std::uint64_t(&by)[BISHOP + 1] = s.struck_by[sign > 0];
     const std::uint64_t pawns = s.of(PAWN * sign) & ~(sign > 0 ? RANK_8_SQUARES : RANK_1_SQUARES);
-    struck |= sign > 0 ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
+    by[PAWN] = sign > 0 ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
     for_each_square_of(s.of(KNIGHT * sign),
-                       [&](int square) { struck |= STRIKE_MASKS.knight[square]; });
+                       [&](int square) { by[KNIGHT] |= STRIKE_MASKS.knight[square]; });
+    for_each_square_of(s.of(BISHOP * sign),
+                       [&](int square) { by[BISHOP] |= slider_strikes(square, 0, 4, s.occupied); });
+    struck = by[PAWN] | by[KNIGHT] | by[BISHOP];
     for_each_square_of(s.of(KING * sign), [&](int square) { struck |= STRIKE_MASKS.king[square]; });
-    for_each_square_of(s.of(BISHOP * sign) | s.of(QUEEN * sign),
-                       [&](int square) { struck |= slider_strikes(square, 0, 4, s.occupied); });
-    for_each_square_of(s.of(ROOK * sign) | s.of(QUEEN * sign),
+    for_each_square_of(s.of(QUEEN * sign),
+                       [&](int square) { struck |= slider_strikes(square, 0, 8, s.occupied); });
+    for_each_square_of(s.of(ROOK * sign),
                        [&](int square) { struck |= slider_strikes(square, 4, 8, s.occupied); });
   }
   return s;
@@ -407,16 +417,25 @@ inline AttackTally count_attackers(const Board& b, const StruckSquares& s, bool 
                          : board_rules_detail::tally_by_bits<-1>(b, s, square);
 }
 
+// The least kind among the attackers of one colour on the square, as count_attackers gives it.
+// A pawn, knight or bishop in front is the least at once: what stands behind a front piece adds
+// only bishops, rooks and queens.
+template <typename Board>
+inline int least_attacker(const Board& b, const StruckSquares& s, bool white_attackers,
+                          int square) {
+  const std::uint64_t bit = board_rules_detail::square_bit(square);
+  if ((s.struck[white_attackers] & bit) == 0) return NO_ATTACKER;
+  for (int kind = PAWN; kind <= BISHOP; ++kind)
+    if ((s.struck_by[white_attackers][kind] & bit) != 0) return kind;
+  return count_attackers(b, s, white_attackers, square).least_kind;
+}
+
 // ---- Candidate moves, in the game's fixed order -----------------------------------------------
 // Emit is called as emit(from_file, from_rank, to_file, to_rank) for every candidate: a move by
 // the piece's own rules that has not yet been tested for leaving its king attacked.
 
 namespace board_rules_detail {
 
-constexpr int KNIGHT_STEPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
-                                    {1, -2},  {1, 2},  {2, -1},  {2, 1}};
-constexpr int KING_STEPS[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1},
-                                  {0, -1},  {1, 0},  {1, -1}, {1, 1}};
 
 template <typename Board, typename Emit>
 inline void white_pawn(const Board& b, int f, int r, Emit& emit) {

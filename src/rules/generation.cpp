@@ -21,6 +21,89 @@ void restore_rectangle(Game& g, int p) {
     for (int file = file_low; file <= file_high; ++file) layer[rank][file] = below[rank][file];
 }
 
+// The side's king stands attacked on layer p, counted without touching the probe square.
+bool king_attacked(Game& g, int p, Side side) {
+  const bool white = side == WHITE;
+  const int file = white ? g.white_king_file[p] : g.black_king_file[p];
+  const int rank = white ? g.white_king_rank[p] : g.black_king_rank[p];
+  return is_attacked(LayerBoard{g, p}, !white, file, rank);
+}
+
+// Whether the candidate on layer p surely leaves the own king unattacked, when it stood
+// unattacked before: the piece that moves is no king, takes nothing en passant and does not
+// castle, and uncovers no slider on a line through the king. Its own square then only blocks,
+// and the piece it takes only stops attacking.
+bool surely_leaves_king_safe(const Game& g, int p, int ff, int fr, int tf, int tr) {
+  const int mover = g.board[p][fr][ff], target = g.board[p][tr][tf];
+  const int kind = mover < 0 ? -mover : mover;
+  if (kind == KING || (target != EMPTY && target * mover > 0)) return false;  // castling
+  if (kind == PAWN && ff != tf && target == EMPTY) return false;              // en passant
+  const bool white = mover > 0;
+  const int king_file = white ? g.white_king_file[p] : g.black_king_file[p];
+  const int king_rank = white ? g.white_king_rank[p] : g.black_king_rank[p];
+  const int df = ff - king_file, dr = fr - king_rank;
+  if (df != 0 && dr != 0 && df != dr && df != -dr) return true;
+  // On a line through the king: safe unless the line runs open from the king to the square and
+  // on to a slider of the other side that strikes along it.
+  const int step_file = (df > 0) - (df < 0), step_rank = (dr > 0) - (dr < 0);
+  int file = king_file + step_file, rank = king_rank + step_rank;
+  for (; file != ff || rank != fr; file += step_file, rank += step_rank)
+    if (!on_board(file, rank) || g.board[p][rank][file] != EMPTY) return true;
+  const int slider = step_file != 0 && step_rank != 0 ? BISHOP : ROOK;
+  for (file += step_file, rank += step_rank; on_board(file, rank);
+       file += step_file, rank += step_rank) {
+    const int piece = g.board[p][rank][file];
+    if (piece == EMPTY) continue;
+    const int enemy = white ? -piece : piece;
+    return enemy != slider && enemy != QUEEN;
+  }
+  return true;
+}
+
+// try_candidate, with the king's test left out where the move cannot uncover the king: the
+// state is left as the test would leave it, with the probe on the king and no attacker.
+void try_candidate_on(Game& g, MoveScorer score, bool king_was_safe) {
+  const int p = g.ply;
+  const bool surely_safe =
+      king_was_safe && surely_leaves_king_safe(g, p, g.cand_from_file, g.cand_from_rank,
+                                               g.cand_to_file, g.cand_to_rank);
+  g.from_file[p] = g.cand_from_file;
+  g.from_rank[p] = g.cand_from_rank;
+  g.to_file[p] = g.cand_to_file;
+  g.to_rank[p] = g.cand_to_rank;
+  make_move(g);
+
+  if (surely_safe) {
+    if (g.ply_side == WHITE) {
+      g.probe_file = g.white_king_file[p];
+      g.probe_rank = g.white_king_rank[p];
+      g.least_black_attacker = -NO_ATTACKER;
+    } else {
+      g.probe_file = g.black_king_file[p];
+      g.probe_rank = g.black_king_rank[p];
+      g.least_white_attacker = NO_ATTACKER;
+    }
+    g.attacker_count = 0;
+  } else {
+    count_king_attackers(g, g.ply_side);
+  }
+
+  if (g.attacker_count == 0) {
+    const int entry = list_entry_for_next_move(g.move_count[p]);
+    g.move_count[p] = static_cast<i16>(entry);
+    g.move_list[p][entry] = static_cast<i16>(
+        encode_move_code(g.from_file[p], g.from_rank[p], g.to_file[p], g.to_rank[p]));
+    if (g.any_move_probe != 1 && g.list_only != 1) {
+      assert(score != nullptr);
+      score(g);
+      g.move_score[p][entry] = g.eval_score;
+    }
+  }
+
+  restore_rectangle(g, p);
+  copy_ply_state(g);
+}
+
 }  // namespace
 
 bool look_at_keyboard(Game& g) {
@@ -40,12 +123,14 @@ void generate_moves(Game& g, MoveScorer score) {
 
   // The scan square lives in locals and reaches try_candidate through cand_*, so the
   // evaluation's deeper generations cannot disturb it.
-  auto try_target = [&g, score](int from_file, int from_rank, int to_file, int to_rank) {
+  const bool king_was_safe = !king_attacked(g, p, static_cast<Side>(g.ply_side));
+  auto try_target = [&g, score, king_was_safe](int from_file, int from_rank, int to_file,
+                                               int to_rank) {
     g.cand_from_file = static_cast<i16>(from_file);
     g.cand_from_rank = static_cast<i16>(from_rank);
     g.cand_to_file = static_cast<i16>(to_file);
     g.cand_to_rank = static_cast<i16>(to_rank);
-    try_candidate(g, score);
+    try_candidate_on(g, score, king_was_safe);
   };
   scan_candidates(LayerBoard{g, p}, sign, try_target,
                   [&g, p] { return g.any_move_probe == 1 && g.move_count[p] > 0; });
@@ -53,7 +138,7 @@ void generate_moves(Game& g, MoveScorer score) {
 }
 
 bool list_legal_moves(Game& g) {
-  g.ply = 2;
+  g.ply = ROOT_LAYER;
   g.list_only = 1;
   bool listed = true;
   try {
@@ -66,30 +151,6 @@ bool list_legal_moves(Game& g) {
   return listed;
 }
 
-void try_candidate(Game& g, MoveScorer score) {
-  const int p = g.ply;
-  g.from_file[p] = g.cand_from_file;
-  g.from_rank[p] = g.cand_from_rank;
-  g.to_file[p] = g.cand_to_file;
-  g.to_rank[p] = g.cand_to_rank;
-  make_move(g);
-
-  count_king_attackers(g, g.ply_side);
-
-  if (g.attacker_count == 0) {
-    const int entry = list_entry_for_next_move(g.move_count[p]);
-    g.move_count[p] = static_cast<i16>(entry);
-    g.move_list[p][entry] = static_cast<i16>(
-        encode_move_code(g.from_file[p], g.from_rank[p], g.to_file[p], g.to_rank[p]));
-    if (g.any_move_probe != 1 && g.list_only != 1) {
-      assert(score != nullptr);
-      score(g);
-      g.move_score[p][entry] = g.eval_score;
-    }
-  }
-
-  restore_rectangle(g, p);
-  copy_ply_state(g);
-}
+void try_candidate(Game& g, MoveScorer score) { try_candidate_on(g, score, false); }
 
 }  // namespace korvald

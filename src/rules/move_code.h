@@ -4,6 +4,7 @@
 // diagonal step; a promotion names no piece.
 
 #include <optional>
+#include <string>
 
 namespace korvald {
 
@@ -11,6 +12,11 @@ struct MoveSquares {
   int from_file = 0, from_rank = 0, to_file = 0, to_rank = 0;
   friend bool operator==(const MoveSquares&, const MoveSquares&) = default;
 };
+
+// A square's name as chess programs write it: "e2".
+inline std::string square_name(int file, int rank) {
+  return {static_cast<char>('a' + file - 1), static_cast<char>('0' + rank)};
+}
 
 constexpr int encode_move_code(int from_file, int from_rank, int to_file, int to_rank) {
   return from_file * 1000 + from_rank * 100 + to_file * 10 + to_rank;

@@ -34,6 +34,10 @@ constexpr int BOOK_CAPACITY = 120;
 // Piece codes: positive White, negative Black.
 enum PieceKind : i16 { EMPTY = 0, PAWN = 1, KNIGHT = 2, BISHOP = 3, ROOK = 4, QUEEN = 5, KING = 6 };
 enum Side : i16 { WHITE = 1, BLACK = 2 };
+constexpr Side other_side(Side side) { return side == WHITE ? BLACK : WHITE; }
+// Layer 1 holds the game's position; the moves of the side to move are listed and tried on layer
+// 2, the root of every search, and the search's replies go on from layer 3.
+constexpr int ROOT_LAYER = 2;
 
 // The entry a further legal move takes in a list that holds `count`: the next one, or entry 79
 // again once the list is full (deliberate: each legal move past the 79th overwrites the last).

@@ -894,6 +894,62 @@ describe("the page's own keys and buttons", {timeout: 180000}, () => {
     }
   });
 
+  test("Alt+L lays the monitor's look over a large picture, and the page keeps it", async () => {
+    // Twice the pixels: the canvas holds the picture more than 3 times over.
+    const {context, page, errors} = await openBrowser({deviceScaleFactor: 2});
+    try {
+      await page.goto(`${origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      // The canvas and the game's own frame, kept in the page under a name to compare with.
+      const keep = (name) => page.evaluate((name) => {
+        const element = document.getElementById('screen');
+        window[name] = {
+          height: element.height,
+          data: element.getContext('2d').getImageData(0, 0, element.width, element.height).data,
+          frame: window.korvald.frame.getContext('2d').getImageData(0, 0, 320, 200).data};
+      }, name);
+      // Every row of `look` against `plain`: the last of every `every` rows at 160/256 of its
+      // light (to a step of rounding), the others the same; the light the dark rows keep.
+      const compare = () => page.evaluate(() => {
+        const {plain, look} = window;
+        const every = Math.floor(look.height / 240);
+        const rowBytes = look.data.length / look.height;
+        let worst = 0, darkLight = 0, plainLight = 0;
+        for (let i = 0; i < look.data.length; ++i) {
+          if (i % 4 === 3) continue;
+          const dark = Math.floor(i / rowBytes) % every === every - 1;
+          const expected = dark ? plain.data[i] * 160 / 256 : plain.data[i];
+          worst = Math.max(worst, Math.abs(look.data[i] - expected));
+          if (dark) {
+            darkLight += look.data[i];
+            plainLight += plain.data[i];
+          }
+        }
+        return {every, worst, kept: darkLight / plainLight,
+                sameFrame: look.frame.every((value, i) => value === plain.frame[i])};
+      });
+      await keep('plain');
+      await page.keyboard.press('Alt+l');
+      await keep('look');
+      const measured = await compare();
+      assert.ok(measured.every >= 3, `a picture row every ${measured.every} device rows`);
+      assert.ok(measured.worst <= 1, `a pixel ${measured.worst} away from the look`);
+      assert.ok(Math.abs(measured.kept - 0.625) < 0.01, `the dark rows keep ${measured.kept}`);
+      assert.ok(measured.sameFrame, "the game's own picture stays as it was");
+      await page.reload();
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      assert.equal(await page.locator('#scanlines-button').getAttribute('aria-pressed'), 'true');
+      // Kept over the reload; the button switches it off again.
+      await keep('look');
+      await page.locator('#scanlines-button').click();
+      await keep('plain');
+      assert.ok((await compare()).worst <= 1, 'the look was not kept, or not switched off');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test('after N at the game-over prompt, a button starts a new game', async () => {
     const {context, page, errors} = await openBrowser();
     try {

@@ -505,6 +505,18 @@ class SdlPlatform final : public Platform {
     keep_settings();
   }
 
+  // The monitor's look, kept for the next run. A picture too small for it says so.
+  void switch_scanlines() {
+    settings_.scanlines = kept_.scanlines = !settings_.scanlines;
+    window_->show_scanlines(settings_.scanlines);
+    window_changed_ = true;
+    show_notice(!settings_.scanlines ? "Scanlines off (F10)"
+                : window_->picture_scale() >= SCANLINE_SMALLEST_SCALE
+                    ? "Scanlines on (F10)"
+                    : "Scanlines from scale 3 (F10)");
+    keep_settings();
+  }
+
   void switch_sound() {
     settings_.mute = kept_.mute = !settings_.mute;
     if (settings_.mute) {
@@ -605,6 +617,10 @@ constexpr WindowKeyRow WINDOW_KEY_ROWS[] = {
     {.words = {"F9", "sound off or on", "sound off or on"},
      .key = SDLK_F9,
      .act = &SdlPlatform::switch_sound},
+    {.words = {"F10", "scanlines on or off",
+               "scanlines on or off: a monitor's look over a picture of scale 3 or more"},
+     .key = SDLK_F10,
+     .act = &SdlPlatform::switch_scanlines},
     {.words = {"F12", "screenshot",
                "save a screenshot: a 4:3 picture named by date and time, in your pictures folder "
                "(else beside the saved game)"},

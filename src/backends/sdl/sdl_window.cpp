@@ -116,8 +116,8 @@ class SurfacePresenter final : public Presenter {
     if (!SDL_GetWindowSurface(window_)) fail("cannot draw in the window");
   }
 
-  void draw(const std::uint8_t* pixels, int first, int last, bool everything,
-            PanelPicture* panel) override {
+  void draw(const std::uint8_t* pixels, int first, int last, bool everything, PanelPicture* panel,
+            bool scanlines) override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const WindowLayout layout = fit_window(surface->w, surface->h, panel != nullptr);
@@ -137,7 +137,8 @@ class SurfacePresenter final : public Presenter {
     const bool panel_due = panel && layout.text_scale > 0 && (everything || panel->changed());
     if (top > bottom && !panel_due) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (top <= bottom) render(surface, picture, pixels, top, bottom);
+    const int scanline_every = scanlines ? scanline_period(picture.height, PICTURE_HEIGHT) : 0;
+    if (top <= bottom) render(surface, picture, pixels, top, bottom, scanline_every);
     if (panel_due) render_panel(surface, layout, *panel);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (everything) {
@@ -155,21 +156,22 @@ class SurfacePresenter final : public Presenter {
 
  private:
   void render(SDL_Surface* surface, const PictureRect& picture, const std::uint8_t* pixels, int top,
-              int bottom) {
+              int bottom, int scanline_every) {
     const SDL_PixelFormat& format = *surface->format;
     auto* origin = static_cast<std::uint8_t*>(surface->pixels) + picture.y * surface->pitch +
                    picture.x * format.BytesPerPixel;
     if (format.BytesPerPixel == ARGB_BYTES) {
       const PixelPacking packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
       scaler_.render_rows(pixels, top, bottom, origin + top * surface->pitch, surface->pitch,
-                          packing);
+                          packing, scanline_every);
       return;
     }
     // A window of fewer colours: draw in 32 bits and let SDL convert.
     const int pitch = picture.width * ARGB_BYTES;
     const int rows = bottom - top + 1;
     staging_.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rows));
-    scaler_.render_rows(pixels, top, bottom, staging_.data(), pitch, PixelPacking{});
+    scaler_.render_rows(pixels, top, bottom, staging_.data(), pitch, PixelPacking{},
+                        scanline_every);
     SDL_ConvertPixels(picture.width, rows, SDL_PIXELFORMAT_ARGB8888, staging_.data(), pitch,
                       format.format, origin + top * surface->pitch, surface->pitch);
   }
@@ -220,7 +222,8 @@ class RendererPresenter final : public Presenter {
     SDL_SetTextureScaleMode(pixels_.get(), SDL_ScaleModeNearest);
   }
 
-  void draw(const std::uint8_t* pixels, int, int, bool, PanelPicture* panel) override {
+  void draw(const std::uint8_t* pixels, int, int, bool, PanelPicture* panel,
+            bool scanlines) override {
     upload(pixels);
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
@@ -235,6 +238,7 @@ class RendererPresenter final : public Presenter {
     SDL_RenderClear(renderer_.get());
     const SDL_Rect target = {picture.x, picture.y, picture.width, picture.height};
     SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
+    if (scanlines) draw_scanlines(picture);
     if (panel && layout.text_scale > 0) copy_panel(layout, *panel);
     SDL_RenderPresent(renderer_.get());
   }
@@ -278,6 +282,20 @@ class RendererPresenter final : public Presenter {
     return prescaled_.get();
   }
 
+  // The tube's lines as black laid over the picture's rows, letting through the light the
+  // window's own drawing keeps in them.
+  void draw_scanlines(const PictureRect& picture) {
+    const int every = scanline_period(picture.height, PICTURE_HEIGHT);
+    if (every == 0) return;
+    lines_.clear();
+    for (int y = every - 1; y < picture.height; y += every)
+      lines_.push_back({picture.x, picture.y + y, picture.width, 1});
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255 - (255 * SCANLINE_LIGHT + 128) / 256);
+    SDL_RenderFillRects(renderer_.get(), lines_.data(), static_cast<int>(lines_.size()));
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  }
+
   // The panel through a texture of its own, enlarged by whole pixels.
   void copy_panel(const WindowLayout& layout, PanelPicture& panel) {
     const int height_units = layout.panel.height / layout.text_scale;
@@ -309,12 +327,14 @@ class RendererPresenter final : public Presenter {
   std::unique_ptr<SDL_Texture, Destroy> prescaled_;
   Prescale prescaled_factors_;
   bool render_targets_ = false;
+  std::vector<SDL_Rect> lines_;
   int max_texture_width_ = 0, max_texture_height_ = 0;
 };
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Settings& settings) : panel_shown_(settings.panel) {
+SdlWindow::SdlWindow(const Settings& settings)
+    : panel_shown_(settings.panel), scanlines_(settings.scanlines) {
   const int scale = initial_scale(settings);
   const int width = scale * (PICTURE_WIDTH + (panel_shown_ ? PANEL_WIDTH : 0));
   // Hidden until it is known whether it can open full screen.
@@ -361,7 +381,7 @@ void SdlWindow::show(const std::uint8_t* pixels) {
   }
   if (last < 0 && !everything_ && !(panel_shown_ && panel_.changed())) return;
   std::memcpy(shown_.data(), pixels, shown_.size());
-  presenter_->draw(pixels, first, last, everything_, panel_shown_ ? &panel_ : nullptr);
+  presenter_->draw(pixels, first, last, everything_, panel_shown_ ? &panel_ : nullptr, scanlines_);
   everything_ = false;
 }
 

@@ -20,9 +20,9 @@ class Presenter {
   virtual ~Presenter() = default;
   // Shows `pixels` (the screen's colour indexes); only screen rows [first, last] changed since
   // the last call, unless `everything` asks for the whole window. The panel, when there is one,
-  // beside the picture where there is room.
+  // beside the picture where there is room; the monitor's look over the picture when asked for.
   virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything,
-                    PanelPicture* panel) = 0;
+                    PanelPicture* panel, bool scanlines) = 0;
 };
 
 class SdlWindow {
@@ -44,6 +44,11 @@ class SdlWindow {
   bool panel_shown() const { return panel_shown_; }
   // Shows or hides the panel; a window of the picture's own size widens or narrows for it.
   void show_panel(bool shown);
+  // The monitor's look: a tube's lines over a picture scaled enough for them.
+  void show_scanlines(bool shown) {
+    everything_ = everything_ || shown != scanlines_;
+    scanlines_ = shown;
+  }
   // The window was uncovered, resized or switched: the next show() redraws it all.
   void lost_picture() { everything_ = true; }
 
@@ -59,6 +64,7 @@ class SdlWindow {
   std::unique_ptr<Presenter> presenter_;
   PanelPicture panel_;
   bool panel_shown_ = false;
+  bool scanlines_ = false;
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> shown_{};
   bool everything_ = true;
 };

@@ -49,12 +49,13 @@ bool apply_line(Settings& settings, std::string_view name, std::string_view valu
     if (sound) settings.tones = *sound;
     return sound.has_value();
   }
-  if (name == "fullscreen" || name == "mute" || name == "panel") {
+  if (name == "fullscreen" || name == "mute" || name == "panel" || name == "scanlines") {
     const auto flag = yes_or_no(value);
     if (flag)
-      (name == "mute"    ? settings.mute
-       : name == "panel" ? settings.panel
-                         : settings.fullscreen) = *flag;
+      (name == "mute"        ? settings.mute
+       : name == "panel"     ? settings.panel
+       : name == "scanlines" ? settings.scanlines
+                             : settings.fullscreen) = *flag;
     return flag.has_value();
   }
   return false;
@@ -68,6 +69,7 @@ Settings SettingsOverride::applied_to(Settings settings) const {
   if (mute) settings.mute = *mute;
   if (renderer) settings.renderer = *renderer;
   if (tones) settings.tones = *tones;
+  if (scanlines) settings.scanlines = *scanlines;
   return settings;
 }
 
@@ -119,7 +121,8 @@ std::string settings_text(const Settings& settings, std::string_view previous) {
                   {"mute", yes_no(settings.mute)},
                   {"renderer", renderer_name(settings.renderer)},
                   {"panel", yes_no(settings.panel)},
-                  {"tones", tone_sound_name(settings.tones)}};
+                  {"tones", tone_sound_name(settings.tones)},
+                  {"scanlines", yes_no(settings.scanlines)}};
   std::string text;
   if (previous.empty())
     text =

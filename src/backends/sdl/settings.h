@@ -20,6 +20,7 @@ struct Settings {
   Renderer renderer = Renderer::software;
   bool panel = false;  // the companion's panel beside the picture (F1)
   ToneSound tones = ToneSound::speaker;
+  bool scanlines = false;  // the monitor's look over the picture
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -28,7 +29,7 @@ constexpr int MAX_SCALE = 16;
 // Changes asked for on the command line, for one run only.
 struct SettingsOverride {
   std::optional<int> scale;
-  std::optional<bool> fullscreen, mute;
+  std::optional<bool> fullscreen, mute, scanlines;
   std::optional<Renderer> renderer;
   std::optional<ToneSound> tones;
 

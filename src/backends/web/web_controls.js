@@ -1,6 +1,6 @@
-// The page's own buttons beside the game: the sound off and on, and full screen. Each has a key
-// the game never takes and the browser leaves to the page: Alt+M and Alt+Enter (the window uses
-// Alt+Enter for full screen too). The function keys stay the browser's, but for F1, which shows
+// The page's own buttons beside the game: the sound off and on, the monitor's look, and full
+// screen. Each has a key the game never takes and the browser leaves to the page: Alt+M, Alt+L
+// and Alt+Enter (the window uses Alt+Enter for full screen too). The function keys stay the browser's, but for F1, which shows
 // the panel of keys and moves as it does in the window (web_companion.js adds its button here).
 
 var KorvaldControls = {
@@ -27,6 +27,10 @@ var KorvaldControls = {
     controls.mute = controls.addButton('mute-button', 'Mute', 'Sound off or on (Alt+M)',
                                        controls.toggleSound);
     controls.showSound();
+    controls.look = controls.addButton('scanlines-button', 'Scanlines',
+                                       "A monitor's lines over a large picture (Alt+L)",
+                                       controls.toggleScanlines);
+    controls.showScanlines();
     var root = document.documentElement;
     if (document.fullscreenEnabled && root.requestFullscreen) {
       controls.fullScreen = controls.addButton('full-screen-button', 'Full screen',
@@ -44,6 +48,14 @@ var KorvaldControls = {
   },
   showSound: function() {
     KorvaldControls.mute.setAttribute('aria-pressed', String(KorvaldPage.status.muted));
+  },
+
+  toggleScanlines: function() {
+    KorvaldPage.setScanlines(!KorvaldPage.scanlines);
+    KorvaldControls.showScanlines();
+  },
+  showScanlines: function() {
+    KorvaldControls.look.setAttribute('aria-pressed', String(KorvaldPage.scanlines));
   },
 
   toggleFullScreen: function() {
@@ -86,6 +98,7 @@ var KorvaldControls = {
     var controls = KorvaldControls;
     if (!event.altKey || event.ctrlKey || event.metaKey) return false;
     var press = controls.isLetter(event, 'M') ? controls.toggleSound
+                : controls.isLetter(event, 'L') ? controls.toggleScanlines
                 : event.key === 'Enter' && controls.fullScreen ? controls.toggleFullScreen : null;
     Object.keys(controls.letterKeys).forEach(function(letter) {
       if (!press && controls.isLetter(event, letter)) press = controls.letterKeys[letter];

@@ -122,6 +122,24 @@ var KorvaldPage = {
     page.context.imageSmoothingEnabled = true;
     page.context.imageSmoothingQuality = 'low';
     page.context.drawImage(source, 0, 0, width, height);
+    page.paintScanlines(width, height);
+  },
+
+  // The monitor's look, as the window draws it: where the canvas holds the 320x240 picture at
+  // least 3 times over, the last device row of every picture row keeps 160/256 of its light.
+  scanlines: false,
+  paintScanlines: function(width, height) {
+    var page = KorvaldPage;
+    var every = Math.floor(height / 240);
+    if (!page.scanlines || every < 3) return;
+    page.context.fillStyle = 'rgba(0, 0, 0, ' + (1 - 160 / 256) + ')';
+    for (var y = every - 1; y < height; y += every) page.context.fillRect(0, y, width, 1);
+  },
+  setScanlines: function(shown) {
+    var page = KorvaldPage;
+    page.scanlines = shown;
+    page.keepSetting('scanlines', shown ? 'on' : 'off');
+    page.paint();
   },
 
   present: function(rgba, text) {
@@ -510,6 +528,7 @@ var KorvaldPage = {
 
 window.korvald = KorvaldPage.status;
 KorvaldPage.status.muted = KorvaldPage.setting('sound') === 'off';
+KorvaldPage.scanlines = KorvaldPage.setting('scanlines') === 'on';
 Module['arguments'] = KorvaldPage.argumentsFromAddress();
 Module['preRun'] = (Module['preRun'] || []).concat([KorvaldPage.start]);
 Module['instantiateWasm'] = KorvaldPage.instantiate;
