@@ -28,10 +28,10 @@ std::string other_lines(std::string_view text) {
     std::string_view name = line.substr(0, equals);
     name.remove_prefix(std::min(name.size(), name.find_first_not_of(BLANKS)));
     name = name.substr(0, name.find_last_not_of(BLANKS) + 1);
-    const bool names_setting =
-        equals != std::string_view::npos &&
-        (name == "scale" || name == "fullscreen" || name == "mute" || name == "renderer" ||
-         name == "panel" || name == "tones" || name == "scanlines");
+    const bool names_setting = equals != std::string_view::npos &&
+                               (name == "scale" || name == "fullscreen" || name == "mute" ||
+                                name == "renderer" || name == "panel" || name == "tones" ||
+                                name == "scanlines" || name == "scanlines_in_screenshots");
     if (!names_setting) kept.append(line).push_back('\n');
   }
   return kept;
@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.panel = (choice & 128) != 0;
   settings.tones = (choice & 8) != 0 ? ToneSound::raw : ToneSound::speaker;
   settings.scanlines = (choice & 4) != 0;
+  settings.scanlines_in_screenshots = (choice & 2) != 0;
   if (!file.save(settings)) fuzzing::finding("the settings were not kept");
 
   const auto after = read_whole_file(dir / "korvald.cfg");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/evaluation.h"
-#include "engine/static_score.h"
+#include "engine/private/static_score.h"
 #include "rules/generation.h"
 #include "test_support.h"
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <vector>
 
 #include "platform/picture_scaler.h"
 #include "platform/png_capture.h"
+#include "test_support.h"
 
 namespace korvald {
 namespace {
@@ -124,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(PictureSizes, ScanlineLook,
                          ::testing::Values(LookCase{960, 720, 3}, LookCase{1280, 960, 4},
                                            LookCase{1600, 1200, 5}, LookCase{640, 480, 0},
                                            LookCase{320, 240, 0}));
+
+// A screenshot the player asked to take the look is the window's picture of its size, pixel for
+// pixel; without it, the plain picture.
+TEST(ScanlineLook, AScreenshotWithTheLookIsTheWindowsPicture) {
+  Screen screen;
+  screen.box(0, 0, 319, 199, 3);
+  screen.box(60, 2, 259, 150, 1);
+  screen.box(100, 41, 140, 57, 2);
+  PictureScaler scaler;
+  scaler.resize(1600, 1200);
+  const auto dir = testing::fresh_temp_dir("look-shot");
+  for (bool look : {false, true}) {
+    const auto file = dir / (look ? "look.png" : "plain.png");
+    ASSERT_EQ(write_picture_png(screen, file, look), std::nullopt);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str()));
+    image.format = PNG_FORMAT_BGRA;  // the bytes of the scaler's pixels, blue first
+    std::vector<std::uint32_t> read(PNG_IMAGE_SIZE(image) / 4);
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr));
+    ASSERT_EQ(image.width, 1600u);
+    EXPECT_EQ(read, render_all(scaler, screen_pixels(screen), look ? 5 : 0)) << look;
+  }
+}
 
 TEST(OverlayNotice, WritesOnlyTheBottomTextRow) {
   Screen screen;

@@ -25,6 +25,7 @@ TEST(Settings, EverySettingSurvivesTheFile) {
       {2, false, false, Renderer::software, true},
       {4, false, false, Renderer::software, false, ToneSound::raw},
       {3, false, false, Renderer::software, false, ToneSound::speaker, true},
+      {3, false, false, Renderer::software, false, ToneSound::speaker, true, true},
   };
   for (const Settings& settings : cases) {
     const ParsedSettings parsed = parse_settings(settings_text(settings));
@@ -251,7 +252,8 @@ TEST(SettingsText, ARewriteKeepsCommentsAndUnknownLines) {
             "renderer = software\n"
             "panel = no\n"
             "tones = speaker\n"
-            "scanlines = no\n");
+            "scanlines = no\n"
+            "scanlines_in_screenshots = no\n");
 }
 
 TEST_F(SettingsFileTest, TheFolderIsFoundThroughTheEnvironment) {

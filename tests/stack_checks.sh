@@ -49,6 +49,12 @@ check-layers.sh src/backends/engine/a.cpp "rules/game.h" refuse
 check-layers.sh src/game/a.cpp "backends/headless/headless.h" refuse
 check-layers.sh src/rules/a.h "backends/headless/quiet_platform.h" refuse
 check-layers.sh src/platform/a.cpp "backends/sdl/sdl_platform.h" refuse
+check-layers.sh src/engine/a.cpp "engine/private/node_search.h" pass
+check-layers.sh src/engine/private/a.h "engine/private/static_terms.h" pass
+check-layers.sh tests/a.cpp "engine/private/static_score.h" pass
+check-layers.sh src/game/a.cpp "engine/private/node_search.h" refuse
+check-layers.sh apps/a.cpp "engine/private/static_terms.h" refuse
+check-layers.sh bench/a.cpp "engine/private/thinking_keys.h" refuse
 check-platform-door.sh src/backends/sdl/a.cpp <SDL.h> pass
 check-platform-door.sh src/backends/web/a.cpp <emscripten.h> pass
 check-platform-door.sh src/backends/headless/a.cpp <chrono> pass

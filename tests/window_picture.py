@@ -5,7 +5,8 @@
   window_picture.py WINDOW.xwd LEFT TOP WIDTH HEIGHT --lit   that part has a pixel other than black
   window_picture.py WINDOW.xwd LEFT TOP WIDTH HEIGHT --scanlines PLAIN.xwd EVERY
       that part is PLAIN's but for the monitor's look: every EVERYth row (the last of each EVERY)
-      keeps 160/256 of each colour's light, to the nearest; it prints the light kept, measured
+      keeps 160/256 of each colour's light, to the nearest; it prints the light kept, measured.
+      Both pictures may be PNG files instead (F12's screenshots).
 
 Exit status 0 when it holds, 1 with the first difference (or an all-black part) on stdout.
 Only the standard library: the window tests must not need an image package.
@@ -111,11 +112,15 @@ def scanlines(window, plain, left, top, width, height, every):
     return 0
 
 
+def read_picture(path):
+    return read_png(path) if path.endswith('.png') else read_xwd(path)
+
+
 def main(arguments):
-    window_width, window_height, window = read_xwd(arguments[0])
+    window_width, window_height, window = read_picture(arguments[0])
     left, top = int(arguments[1]), int(arguments[2])
     if len(arguments) == 8 and arguments[5] == '--scanlines':
-        _, _, plain = read_xwd(arguments[6])
+        _, _, plain = read_picture(arguments[6])
         return scanlines(window, plain, left, top, int(arguments[3]), int(arguments[4]),
                          int(arguments[7]))
     if arguments[-1] == '--lit':

@@ -230,6 +230,16 @@ start_game --mute --scale 3 && {
   grep -qx "scanlines = yes" "$settings" || fail "F10 was not kept: $(cat "$settings")"
   rm -f "$XDG_PICTURES_DIR"/*
 }
+# Asked for in the settings file, the screenshots take the look too.
+sed -i 's/^scanlines_in_screenshots = no$/scanlines_in_screenshots = yes/' "$settings"
+start_game --mute --scale 3 && {
+  xdotool key F12
+  await_file "$XDG_PICTURES_DIR"/korvald-*.png || fail "F12 saved no screenshot"
+  stop_game
+  measured=$(python3 "$(dirname "$0")/window_picture.py" "$XDG_PICTURES_DIR"/korvald-*.png 0 0 \
+    1600 1200 --scanlines "$work/plain-shot.png" 5) || fail "the screenshot with the look: $measured"
+  rm -f "$XDG_PICTURES_DIR"/*
+}
 # At scale 2 the kept look draws nothing: the picture is the plain one.
 start_game --mute --scale 2 --no-scanlines && {
   xwd -id "$window" -silent >"$work/plain2.xwd"

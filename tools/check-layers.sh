@@ -5,6 +5,8 @@
 # backend in src/backends/NAME/ fills in the platform's door: it includes only its own folder and
 # platform/, never another backend, and nothing in the stack includes a backend. apps/, tests/,
 # bench/ and fuzz/ stand on top, may include anything, and choose the backends they run on.
+# A folder's private/ headers are its inner workings: only the folder itself includes them, and
+# tests/, which tests those workings.
 set -e
 cd "$(dirname "$0")/.."
 rank() {
@@ -43,6 +45,15 @@ for file in $(find src -name '*.h' -o -name '*.cpp' | sort); do
           refuse "$file includes $path, from $included/, which does not stand below $folder/"
         fi
         ;;
+    esac
+  done
+done
+for file in $(find apps bench fuzz src \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort); do
+  for path in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\/private\/[^"]*\)".*/\1/p' "$file"); do
+    owner=src/${path%%/private/*}
+    case "$file" in
+      "$owner"/*) ;;
+      *) refuse "$file includes $path: the headers in $owner/private/ are its own" ;;
     esac
   done
 done

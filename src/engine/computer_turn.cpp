@@ -5,8 +5,8 @@
 
 #include "engine/evaluation.h"
 #include "engine/fast_search.h"
-#include "engine/narrowing.h"
 #include "engine/opening_book.h"
+#include "engine/private/narrowing.h"
 #include "rules/generation.h"
 #include "rules/level.h"
 #include "rules/move_making.h"

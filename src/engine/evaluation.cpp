@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/static_terms.h"
+#include "engine/private/static_terms.h"
 #include "rules/attacks.h"
 #include "rules/generation.h"
 

@@ -3,7 +3,7 @@
 #include "engine/expected_line.h"
 
 #include "engine/bounds_table.h"
-#include "engine/static_score.h"
+#include "engine/private/static_score.h"
 #include "rules/compact_board.h"
 #include "rules/hash_keys.h"
 

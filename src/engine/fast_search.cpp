@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/narrowing.h"
-#include "engine/node_search.h"
-#include "engine/thinking_keys.h"
+#include "engine/private/narrowing.h"
+#include "engine/private/node_search.h"
+#include "engine/private/thinking_keys.h"
 #include "rules/compact_board.h"
 #include "rules/generation.h"
 #include "rules/level.h"

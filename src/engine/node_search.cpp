@@ -1,9 +1,9 @@
-#include "engine/node_search.h"
+#include "engine/private/node_search.h"
 
 #include <algorithm>
 
 #include "engine/evaluation.h"
-#include "engine/static_score.h"
+#include "engine/private/static_score.h"
 #include "rules/clocks.h"
 #include "rules/hash_keys.h"
 

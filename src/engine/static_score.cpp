@@ -1,9 +1,9 @@
-#include "engine/static_score.h"
+#include "engine/private/static_score.h"
 
 #include <bit>
 
 #include "engine/evaluation.h"
-#include "engine/static_terms.h"
+#include "engine/private/static_terms.h"
 #include "rules/hash_keys.h"
 
 namespace korvald {

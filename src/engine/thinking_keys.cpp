@@ -1,4 +1,4 @@
-#include "engine/thinking_keys.h"
+#include "engine/private/thinking_keys.h"
 
 #include "rules/generation.h"
 

@@ -17,7 +17,9 @@ std::optional<std::string> write_png(const Screen& screen, const std::filesystem
 // PICTURE_PIXEL_WIDTH by PICTURE_PIXEL_HEIGHT, still in the four colours.
 constexpr int PICTURE_PIXEL_WIDTH = 5;
 constexpr int PICTURE_PIXEL_HEIGHT = 6;
+// With `scanlines`, the picture has the monitor's look as a window of the same size draws it.
 std::optional<std::string> write_picture_png(const Screen& screen,
-                                             const std::filesystem::path& path);
+                                             const std::filesystem::path& path,
+                                             bool scanlines = false);
 
 }  // namespace korvald

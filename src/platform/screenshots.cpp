@@ -58,7 +58,7 @@ fs::path screenshot_folder(const Files& files) {
   return files.save_dir();
 }
 
-SavedScreenshot save_screenshot(const Screen& screen, const Files& files) {
+SavedScreenshot save_screenshot(const Screen& screen, const Files& files, bool scanlines) {
   const fs::path folder = screenshot_folder(files);
   std::error_code error;
   fs::create_directories(folder, error);
@@ -66,7 +66,7 @@ SavedScreenshot save_screenshot(const Screen& screen, const Files& files) {
   fs::path path = folder / (stem + ".png");
   for (int n = 2; fs::exists(path, error) && n < 100; ++n)
     path = folder / (stem + "-" + std::to_string(n) + ".png");
-  const auto failure = write_picture_png(screen, path);
+  const auto failure = write_picture_png(screen, path, scanlines);
   return {path, failure.value_or("")};
 }
 

@@ -21,6 +21,7 @@ struct SavedScreenshot {
 };
 
 // Saves the screen under a new name; a file that could not be written whole is not left behind.
-SavedScreenshot save_screenshot(const Screen& screen, const Files& files);
+// With `scanlines`, in the monitor's look.
+SavedScreenshot save_screenshot(const Screen& screen, const Files& files, bool scanlines = false);
 
 }  // namespace korvald

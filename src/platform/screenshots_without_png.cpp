@@ -7,7 +7,7 @@ namespace korvald {
 
 std::filesystem::path screenshot_folder(const Files& files) { return files.save_dir(); }
 
-SavedScreenshot save_screenshot(const Screen&, const Files& files) {
+SavedScreenshot save_screenshot(const Screen&, const Files& files, bool) {
   return {screenshot_folder(files), "the page takes no screenshots"};
 }
 

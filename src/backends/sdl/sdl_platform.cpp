@@ -483,7 +483,9 @@ class SdlPlatform final : public Platform {
   }
 
   void take_screenshot() {
-    const SavedScreenshot shot = save_screenshot(screen(), files());
+    // The game's own picture, unless the player asked for the look in screenshots too.
+    const SavedScreenshot shot = save_screenshot(
+        screen(), files(), settings_.scanlines && settings_.scanlines_in_screenshots);
     if (shot.failure.empty()) {
       std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
       std::fflush(stdout);

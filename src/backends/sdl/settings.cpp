@@ -49,13 +49,15 @@ bool apply_line(Settings& settings, std::string_view name, std::string_view valu
     if (sound) settings.tones = *sound;
     return sound.has_value();
   }
-  if (name == "fullscreen" || name == "mute" || name == "panel" || name == "scanlines") {
+  if (name == "fullscreen" || name == "mute" || name == "panel" || name == "scanlines" ||
+      name == "scanlines_in_screenshots") {
     const auto flag = yes_or_no(value);
     if (flag)
-      (name == "mute"        ? settings.mute
-       : name == "panel"     ? settings.panel
-       : name == "scanlines" ? settings.scanlines
-                             : settings.fullscreen) = *flag;
+      (name == "mute"                       ? settings.mute
+       : name == "panel"                    ? settings.panel
+       : name == "scanlines"                ? settings.scanlines
+       : name == "scanlines_in_screenshots" ? settings.scanlines_in_screenshots
+                                            : settings.fullscreen) = *flag;
     return flag.has_value();
   }
   return false;
@@ -122,7 +124,8 @@ std::string settings_text(const Settings& settings, std::string_view previous) {
                   {"renderer", renderer_name(settings.renderer)},
                   {"panel", yes_no(settings.panel)},
                   {"tones", tone_sound_name(settings.tones)},
-                  {"scanlines", yes_no(settings.scanlines)}};
+                  {"scanlines", yes_no(settings.scanlines)},
+                  {"scanlines_in_screenshots", yes_no(settings.scanlines_in_screenshots)}};
   std::string text;
   if (previous.empty())
     text =

@@ -20,7 +20,8 @@ struct Settings {
   Renderer renderer = Renderer::software;
   bool panel = false;  // the companion's panel beside the picture (F1)
   ToneSound tones = ToneSound::speaker;
-  bool scanlines = false;  // the monitor's look over the picture
+  bool scanlines = false;                 // the monitor's look over the picture
+  bool scanlines_in_screenshots = false;  // and in F12's pictures while it is shown
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/bounds_table.h"
-#include "engine/thinking_keys.h"
+#include "engine/private/thinking_keys.h"
 #include "rules/compact_board.h"
 #include "rules/game.h"
 
