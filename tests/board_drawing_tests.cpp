@@ -6,6 +6,7 @@
 
 #include "backends/headless/headless.h"
 #include "display/board_drawing.h"
+#include "platform/board_squares.h"
 #include "rules/position.h"
 
 namespace korvald {
@@ -133,6 +134,33 @@ std::string orientation_test_name(const ::testing::TestParamInfo<bool>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Orientation, ::testing::Bool(), orientation_test_name);
+
+// A pointer on the board names the square the player sees there: every pixel of the drawn empty
+// board has the colour of the square it is taken for, and off the squares it is taken for none.
+TEST_P(Orientation, EveryPixelIsTakenForTheSquareDrawnThere) {
+  const bool white_at_bottom = GetParam();
+  TestGame t(white_at_bottom, 0);
+  draw_board(t.game);
+  int squares_seen = 0;
+  for (int y = 0; y < Screen::HEIGHT; ++y)
+    for (int x = 0; x < Screen::WIDTH; ++x) {
+      const auto square = square_at(x, y, white_at_bottom);
+      if (!square) {
+        // The frame's border, or beyond the board.
+        EXPECT_TRUE(t.screen().pixel(x, y) == 3 || x < 64 || x > 256 || y < 4 || y > 148)
+            << x << "," << y << " shows a square but is taken for none";
+        continue;
+      }
+      ++squares_seen;
+      ASSERT_EQ(t.screen().pixel(x, y), empty_square_colour(square->file, square->rank))
+          << x << "," << y << " taken for file " << square->file << ", rank " << square->rank;
+    }
+  EXPECT_EQ(squares_seen, 193 * 145);
+  // The corners the player sees: a1 bottom left with White at the bottom, top right with Black.
+  const BoardSquare a1{1, 1}, h8{8, 8};
+  EXPECT_EQ(square_at(65, 147, white_at_bottom), white_at_bottom ? a1 : h8);
+  EXPECT_EQ(square_at(255, 5, white_at_bottom), white_at_bottom ? h8 : a1);
+}
 
 // Squares are painted file by file, rank by rank, so the higher file owns a shared column and
 // the higher rank a shared row, whichever way the board is turned.

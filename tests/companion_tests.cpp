@@ -99,6 +99,54 @@ TEST(PanelLines, AShortPanelKeepsTheLatestMovesAndTheWindowKeysAtTheBottom) {
   EXPECT_EQ(tall[2], "White 00:00:00  Black 00:00:00");
   EXPECT_EQ(tall[3], "  1. Nf3       Nf6");
   EXPECT_EQ(tall.back(), "F1 this panel on or off");
+
+  // The window's word on where the panel went stays under its keys, and outlasts them when
+  // the panel is short.
+  const std::string foot = "Panel under the picture.";
+  const auto with_foot = texts(panel_lines(text, window_keys, PANEL_COLUMNS, 12, foot));
+  EXPECT_EQ(std::vector<std::string>(with_foot.end() - 5, with_foot.end()),
+            (std::vector<std::string>{"", "Window keys", "F1 this panel on or off", "",
+                                      "Panel under the picture."}));
+  const auto short_with_foot = texts(panel_lines(text, window_keys, PANEL_COLUMNS, 5, foot));
+  EXPECT_EQ(short_with_foot,
+            (std::vector<std::string>{"Black to move", "", "White 00:00:00  Black 00:00:00", "",
+                                      "Panel under the picture."}));
+}
+
+// A click on a key's row of the panel presses that key; on a row of a few keys, the one under it.
+TEST(PanelKeyAt, ARowPressesItsKeyAndARowOfFewTheOneClicked) {
+  CompanionText text;
+  text.heading = "Which level?";
+  text.keys = {{"0 1 2 3 4", "levels, 0 quickest"},
+               {"+ -", "level up, down"},
+               {"A-H 1-8", "a move, as E2E4"},
+               {"Space", "an empty square"},
+               {"Esc", "end the game, and the one after it too"}};
+  const auto lines = panel_lines(text, {{"F12", "screenshot"}}, PANEL_COLUMNS);
+  struct Click {
+    std::size_t line;
+    int column;
+    std::string key;
+  };
+  for (const Click& c :
+       {Click{0, 0, ""},                                                        // the heading
+        Click{1, 0, "0"}, Click{1, 6, "3"}, Click{1, 8, "4"}, Click{1, 5, ""},  // between two keys
+        Click{1, 12, ""},  // on the words: which of them?
+        Click{2, 0, "+"}, Click{2, 2, "-"}, Click{2, 1, ""},
+        Click{3, 0, ""},  // a range is no key: the board types moves
+        Click{4, 0, "Space"}, Click{4, 20, "Space"}, Click{5, 9, "Esc"},
+        Click{6, 9, "Esc"},  // its second line
+        Click{7, 0, ""}, Click{9, 3, "F12"}}) {
+    ASSERT_LT(c.line, lines.size());
+    EXPECT_EQ(panel_key_at(lines[c.line], c.column), c.key)
+        << "line " << c.line << " (" << lines[c.line].text << "), column " << c.column;
+  }
+  EXPECT_EQ(panel_key_code("Esc"), 27);
+  EXPECT_EQ(panel_key_code("Space"), 32);
+  EXPECT_EQ(panel_key_code("N"), 'N');
+  EXPECT_EQ(panel_key_code("-"), '-');
+  EXPECT_EQ(panel_key_code("F12"), std::nullopt);  // the window's own
+  EXPECT_EQ(panel_key_code(""), std::nullopt);
 }
 
 // ---- The text at each kind of moment, from the game's own command line ----------------------
@@ -172,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Esc end; then N quits"}},
         MomentCase{"level_question",
                    "--keys '1{wait 1}1{wait 1}'",
-                   {"Which level?", "0-9 0 quickest, 9 strongest", "Esc end; then N quits"}},
+                   {"Which level?", "0 1 2 3 4 levels, 0 quickest", "5 6 7 8 9 to 9, the strongest",
+                    "Esc       end; then N quits"}},
         MomentCase{"the_board_being_drawn",
                    "--keys '1{wait 1}1{wait 1}2{wait 1}'",
                    {"Drawing the board", "Wait for it: a key typed now", "may be lost."}},

@@ -10,6 +10,18 @@ void PrintTo(const PictureRect& r, std::ostream* out) {
   *out << r.width << "x" << r.height << " at (" << r.x << ", " << r.y << ")";
 }
 
+void PrintTo(const WindowLayout& l, std::ostream* out) {
+  *out << "picture ";
+  PrintTo(l.picture, out);
+  *out << ", panel " << (l.under ? "under " : "beside ");
+  PrintTo(l.panel, out);
+  *out << " at text scale " << l.text_scale;
+}
+
+void PrintTo(const PanelWindow& w, std::ostream* out) {
+  *out << w.width << "x" << w.height << " at scale " << w.scale << (w.under ? ", panel under" : "");
+}
+
 namespace {
 
 struct FitCase {
@@ -70,10 +82,56 @@ TEST(ScaleForDesktop, LeavesRoomForTheWindowFrame) {
   for (const Case& c : {Case{1920, 1040, 4}, Case{1920, 1007, 3}, Case{1366, 740, 2},
                         Case{3840, 2100, 8}, Case{320, 240, 1}, Case{100, 100, 1}})
     EXPECT_EQ(scale_for_desktop(c.width, c.height), c.scale) << c.width << "x" << c.height;
-  // With the panel the window is wider by it at the same scale.
-  EXPECT_EQ(scale_for_desktop(1920, 1040, true), 3);
-  EXPECT_EQ(scale_for_desktop(1366, 740, true), 2);
-  EXPECT_EQ(scale_for_desktop(500, 300, true), 1);
+}
+
+struct PanelWindowCase {
+  int desktop_width, desktop_height, player_scale;
+  PanelWindow expected;
+};
+
+void PrintTo(const PanelWindowCase& c, std::ostream* out) {
+  *out << c.desktop_width << "x" << c.desktop_height << " at scale " << c.player_scale;
+}
+
+class WindowForPanel : public testing::TestWithParam<PanelWindowCase> {};
+
+TEST_P(WindowForPanel, KeepsThePanelOnTheDesktop) {
+  const PanelWindowCase& c = GetParam();
+  EXPECT_EQ(window_for_panel(c.desktop_width, c.desktop_height, c.player_scale), c.expected);
+}
+
+// The player's scale is the one the window opens with on each desktop (scale_for_desktop).
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, WindowForPanel,
+    testing::Values(PanelWindowCase{1280, 720, 2, {1152, 480, 2, false}},  // fits as it is
+                    PanelWindowCase{1366, 768, 3, {1152, 480, 2, false}},  // one scale smaller
+                    PanelWindowCase{1600, 900, 3, {1152, 480, 2, false}},
+                    PanelWindowCase{1920, 1080, 4, {1728, 720, 3, false}},
+                    // Tall enough for the panel under a larger picture than beside.
+                    PanelWindowCase{1280, 1024, 4, {960, 976, 3, true}},
+                    PanelWindowCase{1080, 1920, 3, {960, 1200, 3, true}},
+                    PanelWindowCase{3000, 1300, 5, {2880, 1200, 5, false}},
+                    PanelWindowCase{1920, 1080, 2, {1152, 480, 2, false}},  // a smaller choice
+                    PanelWindowCase{500, 300, 3, {576, 240, 1, false}}));
+
+TEST(WindowForPanel, TheWindowGetsThePictureItWasSizedFor) {
+  for (int width = 400; width <= 4000; width += 37) {
+    for (int height = 300; height <= 2400; height += 29) {
+      const int player = scale_for_desktop(width, height);
+      const PanelWindow window = window_for_panel(width, height, player);
+      SCOPED_TRACE(testing::Message() << width << "x" << height << " at scale " << player);
+      ASSERT_LE(window.scale, player);
+      if (window.scale > 1) {
+        ASSERT_LE(window.width, width);
+        ASSERT_LE(window.height, height);
+      }
+      const WindowLayout layout = fit_window(window.width, window.height, true);
+      ASSERT_EQ(layout.picture.width, window.scale * PICTURE_WIDTH);
+      ASSERT_EQ(layout.under, window.under);
+      ASSERT_EQ(layout.panel.height,
+                window.under ? window.height - layout.picture.height : layout.picture.height);
+    }
+  }
 }
 
 struct LayoutCase {
@@ -103,8 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A window of the picture's size: both shrink to scale 1.
         LayoutCase{640, 480, {{32, 120, 320, 240}, {352, 120, 256, 240}, 1}},
         // No room even at scale 1: the picture alone, as without the panel.
-        LayoutCase{500, 400, {{90, 80, 320, 240}, {}, 0}},
-        LayoutCase{300, 300, {{0, 37, 300, 225}, {}, 0}}));
+        LayoutCase{500, 300, {{90, 30, 320, 240}, {}, 0}},
+        // Room under it at scale 1, not beside.
+        LayoutCase{500, 400, {{90, 0, 320, 240}, {122, 240, 256, 160}, 1, true}},
+        LayoutCase{300, 300, {{0, 37, 300, 225}, {}, 0}},
+        // Tall and narrow: under the picture, where it keeps a larger scale than beside.
+        LayoutCase{960, 976, {{0, 0, 960, 720}, {224, 720, 512, 256}, 2, true}},
+        LayoutCase{1080, 1920, {{60, 360, 960, 720}, {284, 1080, 512, 480}, 2, true}},
+        // Under the picture needs a dozen lines; short of them, beside at a smaller scale.
+        LayoutCase{960, 947, {{32, 233, 640, 480}, {672, 233, 256, 480}, 1}}));
 
 TEST(FitWindowWithPanel, NeverCoversOrCutsThePicture) {
   for (int width = 1; width <= 3000; width += 13) {
@@ -118,13 +183,21 @@ TEST(FitWindowWithPanel, NeverCoversOrCutsThePicture) {
         continue;
       }
       ASSERT_EQ(p.width % PICTURE_WIDTH, 0);
-      ASSERT_EQ(layout.panel.x, p.x + p.width);  // beside it, touching, not over it
-      ASSERT_EQ(layout.panel.y, p.y);
-      ASSERT_EQ(layout.panel.height, p.height);
+      if (layout.under) {  // under it, touching, not over it
+        ASSERT_EQ(layout.panel.y, p.y + p.height);
+        ASSERT_GE(layout.panel.x, p.x);
+        ASSERT_LE(layout.panel.x + layout.panel.width, p.x + p.width);
+        ASSERT_GE(layout.panel.height, layout.text_scale * PANEL_UNDER_LEAST_HEIGHT);
+        ASSERT_LE(layout.panel.y + layout.panel.height, height);
+      } else {  // beside it
+        ASSERT_EQ(layout.panel.x, p.x + p.width);
+        ASSERT_EQ(layout.panel.y, p.y);
+        ASSERT_EQ(layout.panel.height, p.height);
+        ASSERT_LE(layout.panel.x + layout.panel.width, width);
+      }
       ASSERT_EQ(layout.panel.width, layout.text_scale * PANEL_WIDTH);
       ASSERT_GE(p.x, 0);
       ASSERT_GE(p.y, 0);
-      ASSERT_LE(layout.panel.x + layout.panel.width, width);
       ASSERT_LE(p.y + p.height, height);
       // The panel's text is never smaller than half the picture's pixels.
       ASSERT_GE(2 * layout.text_scale, p.width / PICTURE_WIDTH);

@@ -276,6 +276,139 @@ status=$?
 [ $status = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && grep -q "Too many open files" "$work/err" ||
   fail "under ulimit -n 6 the game ended with $status and said: $(cat "$work/err")"
 
+# White against the computer at level 0: E2E4, the book's answer, and E1E3, which is refused.
+play_to_a_refused_move() {
+  xdotool key 1; sleep 0.5
+  xdotool key 1; sleep 0.5
+  xdotool key 0; sleep 5
+  xdotool type --delay 150 e2e4; sleep 2
+  xdotool type --delay 150 e1e3; sleep 1
+}
+window_size() { xwininfo -id "$window" | sed -n 's/.*Width: *//p; s/.*Height: *//p' | paste -sd x; }
+await_size() {
+  for _ in $(seq 50); do [ "$(window_size)" = "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+# The window lies wholly on a screen of this size ("WIDTHxHEIGHT").
+window_on_screen() {
+  set -- $(window_geometry) "${1%x*}" "${1#*x}"
+  [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$5" ] && [ $(($2 + $4)) -le "$6" ]
+}
+# The panel's lines as the window shows them (blank lines dropped), from a dump of the window
+# and the panel's place in it: LEFT TOP WIDTH HEIGHT SCALE. The clocks, which run on while the
+# test looks, are masked.
+panel_lines_shown() {
+  python3 "$(dirname "$0")/window_panel_text.py" "$@" | sed '/^$/d; s/[0-9][0-9]:[0-9][0-9]:[0-9][0-9]/hh:mm:ss/g'
+}
+
+echo "F1 keeps the window on screens of every size, and F1 off gives the player's size back"
+# The screen, and the window F1 gives there: a smaller picture with the panel beside it, or the
+# picture's size kept with the panel under it, whichever picture is larger.
+for case in 1280x720:1152x480 1366x768:1152x480 1600x900:1152x480 1920x1080:1728x720 \
+            1280x1024:960x976; do
+  screen=${case%%:*}
+  stop_x
+  start_x "${screen}x24"
+  rm -f "$settings"
+  start_game --mute && {
+    before=$(window_size)
+    xdotool key F1
+    await_size "${case#*:}" || fail "on a $screen screen F1 gave a window of $(window_size), not ${case#*:}"
+    window_on_screen "$screen" || fail "on a $screen screen F1 left the window at $(window_geometry)"
+    if [ "$screen" = 1280x1024 ]; then
+      sleep 1  # the window's next frame
+      xwd -id "$window" -silent >"$work/under.xwd" || fail "xwd could not read the window"
+      # Under a picture of scale 3 the panel's text is of scale 2, centred.
+      panel_lines_shown "$work/under.xwd" 224 720 512 256 2 | grep -q "^The panel is under the" ||
+        fail "the panel's foot does not say it is under the picture: $(panel_lines_shown "$work/under.xwd" 224 720 512 256 2)"
+    fi
+    xdotool key F1
+    await_size "$before" || fail "on a $screen screen F1 off gave $(window_size), not $before"
+    stop_game
+    grep -qx "scale = auto" "$settings" || fail "on a $screen screen a scale was kept that nobody chose: $(cat "$settings")"
+  }
+done
+
+echo "On a laptop's screen the panel F1 shows says what the headless game's companion says"
+stop_x
+start_x 1366x768x24
+rm -f "$settings"
+start_game --mute --record "$work/fit.keys" && {
+  xdotool key F1
+  await_size 1152x480 || fail "F1 gave a window of $(window_size)"
+  play_to_a_refused_move
+  xwd -id "$window" -silent >"$work/fit.xwd" || fail "xwd could not read the window"
+  stop_game
+  "$game" --headless --keys "$(cat "$work/fit.keys")" --companion "$work/fit-companion.txt" >/dev/null ||
+    fail "the recording did not replay: $(cat "$work/fit.keys")"
+  # The scale-2 panel beside the scale-2 picture; at its foot the window's word on the scale.
+  panel_lines_shown "$work/fit.xwd" 640 0 512 480 2 >"$work/fit-shown.txt"
+  sed '/^$/d; s/[0-9][0-9]:[0-9][0-9]:[0-9][0-9]/hh:mm:ss/g' "$work/fit-companion.txt" >"$work/fit-expected.txt"
+  expected_lines=$(wc -l <"$work/fit-expected.txt")
+  head -n "$expected_lines" "$work/fit-shown.txt" | cmp -s - "$work/fit-expected.txt" ||
+    fail "the panel shows other lines than the companion: $(diff "$work/fit-shown.txt" "$work/fit-expected.txt")"
+  tail -n +$((expected_lines + 1)) "$work/fit-shown.txt" | paste -sd ' ' |
+    grep -qx "The picture is at scale 2 to make room for the panel; F1 off gives scale 3 back." ||
+    fail "the panel's foot does not tell of the scale: $(tail -n +$((expected_lines + 1)) "$work/fit-shown.txt")"
+}
+
+echo "A whole game played by mouse alone types the keys a player types, and its recording replays"
+# The window of the screen above: the scale-2 picture at the left, 640 by 480, the panel of
+# text scale 2 beside it. A board square's middle is 12 pixels right of its anchor and 9 up.
+click_square() {  # FILE RANK white|black (the side at the bottom)
+  if [ "$3" = white ]; then x=$((24 * $1 + 52)) y=$((157 - 18 * $2)); else x=$((268 - 24 * $1)) y=$((18 * $2 - 5)); fi
+  xdotool mousemove --window "$window" $((2 * x + 1)) $((y * 12 / 5 + 1)) click 1
+  sleep 0.3
+}
+click_move() {  # e.g. h2h4 black
+  for square in $(echo "$1" | sed 's/\(..\)\(..\)/\1 \2/'); do
+    click_square $(($(printf '%d' "'$(echo "$square" | cut -c1)") - 96)) "$(echo "$square" | cut -c2)" "$2"
+  done
+}
+click_row() {  # ROW [COLUMN] of the panel's lines, from 0
+  xdotool mousemove --window "$window" $((672 + 16 * ${2:-0})) $((20 + 18 * $1)) click 1
+  sleep 0.3
+}
+rm -f "$settings" "$XDG_PICTURES_DIR"/*
+start_game --mute --record "$work/mouse.keys" && {
+  xdotool key F1
+  await_size 1152x480 || fail "F1 gave a window of $(window_size)"
+  click_row 4; sleep 6  # two players; the board, Black at the bottom
+  for move in h2h4 g7g5 h4g5 h7h6 g5h6 f8g7 h6g7 g8f6; do click_move $move black; sleep 2.5; done
+  click_move g7h8 black; sleep 1.5
+  click_row 1; sleep 2   # the pawn becomes a queen
+  click_row 5; sleep 1   # Esc ends the game
+  click_row 1; sleep 4   # another game
+  click_row 5; sleep 1   # set up a position: three pieces, every other square empty
+  for square in $(seq 64); do
+    case $square in
+      1) click_row 1; click_row 1 ;;  # A1: a white king
+      8) click_row 2; click_row 1 ;;  # A8: a black king
+      58) click_row 1; click_row 3 ;; # H2: a white rook
+      *) click_row 3 ;;
+    esac
+  done
+  sleep 1
+  click_row 2; sleep 1   # the computer plays Black, which moves first
+  click_row 1 0; sleep 8 # level 0; the board, and the computer's move
+  click_move a1b1 white; sleep 3
+  xdotool key F12
+  await_file "$XDG_PICTURES_DIR"/korvald-*.png || fail "F12 saved no screenshot in the window"
+  stop_game
+  mv "$XDG_PICTURES_DIR"/korvald-*.png "$work/mouse-window.png"
+  spaces() { printf "%$1s" ""; }
+  typed="4H2H4G7G5H4G5H7H6G5H6F8G7H6G7G8F6G7H8Q{esc}Y5WK$(spaces 6)BK$(spaces 49)WR$(spaces 6)B0A1B1"
+  [ "$(sed 's/{wait [0-9.]*}//g' "$work/mouse.keys")" = "$typed" ] ||
+    fail "the clicks typed other keys than a player would: $(cat "$work/mouse.keys")"
+  "$game" --headless --keys "$(cat "$work/mouse.keys"){f12}" --text "$work/mouse.txt" >/dev/null ||
+    fail "the mouse's recording did not replay: $(cat "$work/mouse.keys")"
+  grep -q "'S MOVE" "$work/mouse.txt" ||
+    fail "the replay did not end in the game after the set-up: $(cat "$work/mouse.txt")"
+  cmp -s "$work/mouse-window.png" "$XDG_PICTURES_DIR"/korvald-*.png ||
+    fail "the replay's screen differs from the window's; keys: $(cat "$work/mouse.keys")"
+  rm -f "$XDG_PICTURES_DIR"/*
+}
+
 echo "F1 shows the panel beside the picture and is kept; the picture stays as the game drew it"
 # At scale 5 every screen pixel is a whole block of 5 by 6, so the window's picture is exactly
 # the F12 picture of a headless replay. The picture and the panel need a wide screen of their own.
@@ -287,11 +420,7 @@ start_game --mute --scale 5 --record "$work/panel.keys" && {
   window_width | grep -qx 1600 || fail "the panel was shown before F1: width $(window_width)"
   xdotool key F1
   await_width 2880 || fail "F1 did not widen the window for the panel: width $(window_width)"
-  xdotool key 1; sleep 0.5
-  xdotool key 1; sleep 0.5
-  xdotool key 0; sleep 5
-  xdotool type --delay 150 e2e4; sleep 2
-  xdotool type --delay 150 e1e3; sleep 1  # refused, which the panel tells
+  play_to_a_refused_move
   xdotool type --delay 150 g1f3; sleep 2
   xdotool key Escape; sleep 1.5
   xwd -id "$window" -silent >"$work/panel-window.xwd" || fail "xwd could not read the window"

@@ -175,13 +175,22 @@ namespace korvald {
 // The settings a driving program may change, one row each: both protocols announce them from
 // the row and set them through its handler, and the engine's help, the README's table and the
 // manual page are made from or checked against it. A new option is a new row.
+// What a row does when it is set. It has no empty form, so a row without a handler does not
+// compile.
+struct OptionHandler {
+  template <class Function>
+  constexpr OptionHandler(Function function) : set(function) {}
+  void operator()(EngineSession& session, int value) const { set(session, value); }
+  void (*set)(EngineSession& session, int value);
+};
+
 struct EngineOption {
   const char* name;
   enum class Kind { spin, check } kind;
   int low, high;  // a check is 0 (false) or 1 (true)
   int default_value;
   const char* help;  // what it does, in a sentence
-  void (*apply)(EngineSession& session, int value);
+  OptionHandler apply;
 };
 
 inline constexpr EngineOption ENGINE_OPTIONS[] = {
@@ -226,10 +235,9 @@ inline constexpr EngineOption ENGINE_OPTIONS[] = {
      [](EngineSession& session, int value) { session.options().move_overhead_ms = value; }},
 };
 
-// A row without a handler would be announced and accepted but change nothing.
+// A default outside its own range would be announced and then refused.
 static_assert(std::ranges::none_of(ENGINE_OPTIONS, [](const EngineOption& option) {
-  return option.apply == nullptr || option.low > option.default_value ||
-         option.default_value > option.high;
+  return option.low > option.default_value || option.default_value > option.high;
 }));
 
 // Its values in words: "0 to 9, default 9", "true or false, default true".

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "display/figures.h"
+#include "platform/board_squares.h"
 #include "platform/number_format.h"
 #include "rules/level.h"
 #include "rules/position.h"
@@ -15,11 +16,6 @@ namespace {
 constexpr int LIGHT_SQUARE_COLOUR = 1;
 constexpr int WHITE_PIECE_COLOUR = 3;
 constexpr int BLACK_PIECE_COLOUR = 0;
-constexpr int SQUARE_WIDTH = 24;   // anchor to right edge; neighbours share the edge pixel
-constexpr int SQUARE_HEIGHT = 18;  // anchor to top edge
-
-bool white_at_bottom(const Game& g) { return g.black_is_computer == 1; }
-
 // Dark squares are magenta, or background black when the player asked for it.
 int dark_square_colour(const Game& g) { return g.monitor_choice == 1 ? 0 : 2; }
 
@@ -30,8 +26,8 @@ void sound_square_tone(Game& g) {
 }
 
 void paint_square_box(Game& g, int colour) {
-  g.screen().box(g.anchor_x, g.anchor_y, g.anchor_x + SQUARE_WIDTH, g.anchor_y - SQUARE_HEIGHT,
-                 colour);
+  g.screen().box(g.anchor_x, g.anchor_y, g.anchor_x + BOARD_SQUARE_WIDTH,
+                 g.anchor_y - BOARD_SQUARE_HEIGHT, colour);
 }
 
 struct Label {
@@ -56,6 +52,8 @@ constexpr Label BOARD_LABELS[] = {
 };
 
 }  // namespace
+
+bool white_at_bottom(const Game& g) { return g.black_is_computer == 1; }
 
 void new_game_board(Game& g) {
   Screen& screen = g.screen();
@@ -87,13 +85,9 @@ void draw_square(Game& g, int file, int rank) {
   g.draw_rank = static_cast<i16>(rank);
   sound_square_tone(g);
 
-  if (white_at_bottom(g)) {
-    g.anchor_x = static_cast<i16>(24 * file + 40);
-    g.anchor_y = static_cast<i16>(166 - 18 * rank);
-  } else {
-    g.anchor_x = static_cast<i16>(256 - 24 * file);
-    g.anchor_y = static_cast<i16>(18 * rank + 4);
-  }
+  const SquareAnchor anchor = square_anchor(file, rank, white_at_bottom(g));
+  g.anchor_x = static_cast<i16>(anchor.x);
+  g.anchor_y = static_cast<i16>(anchor.y);
 
   const bool dark = (file + rank) % 2 == 0;
   paint_square_box(g, dark ? dark_square_colour(g) : LIGHT_SQUARE_COLOUR);

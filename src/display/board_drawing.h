@@ -5,6 +5,8 @@
 
 namespace korvald {
 
+// The board is drawn with White at the bottom when the computer plays Black.
+bool white_at_bottom(const Game& g);
 // Clears the screen, shows the level, sets the start position on layer 1 and paints the board.
 void new_game_board(Game& g);
 // Paints frame, squares and labels from layer 1.

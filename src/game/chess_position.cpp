@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "platform/number_format.h"
-#include "rules/board_rules.h"
 #include "rules/compact_board.h"
 #include "rules/fen.h"
 #include "rules/layer_board.h"
 #include "rules/move_code.h"
+#include "rules/move_making_rules.h"
 #include "rules/position.h"
 
 namespace korvald {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/board_drawing.h"
 #include "game/algebraic_notation.h"
 #include "game/saved_game.h"
 #include "rules/level.h"
@@ -51,8 +52,10 @@ const std::vector<CompanionKey> MONITOR_KEYS = {
     {"Esc", "end; then N quits"},
 };
 
+// Each key of its own, so that a panel taken as a key pad has one to press for each level.
 const std::vector<CompanionKey> LEVEL_KEYS = {
-    {"0-9", "0 quickest, 9 strongest"},
+    {"0 1 2 3 4", "levels, 0 quickest"},
+    {"5 6 7 8 9", "to 9, the strongest"},
     {"Esc", "end; then N quits"},
 };
 
@@ -277,6 +280,9 @@ void Companion::describe_moment(const Game& g) {
   CompanionText& t = text_;
   t.keys.clear();
   t.notes.clear();
+  t.squares_typed = moment_ == GameNews::move_first_key || moment_ == GameNews::move_from_rank ||
+                    moment_ == GameNews::move_to_file || moment_ == GameNews::move_to_rank;
+  t.white_at_bottom = white_at_bottom(g);
   const std::string side = side_name(g.side_to_move);
   const std::string typed_from = square_text(g.from_file[1], 0);
   switch (moment_) {

@@ -57,19 +57,20 @@ void add_keys(std::vector<PanelLine>& lines, const std::vector<CompanionKey>& ke
   for (const CompanionKey& key : keys) {
     std::string first = key.keys;
     if (static_cast<int>(first.size()) >= key_column) {
-      lines.push_back({first});
+      lines.push_back({first, PanelStyle::plain, key.keys});
       first.clear();
     }
     first.resize(static_cast<std::size_t>(key_column), ' ');
     const std::vector<std::string> action = wrapped(key.action, columns - key_column);
     if (action.empty()) {
       if (!key.keys.empty() && static_cast<int>(key.keys.size()) < key_column)
-        lines.push_back({key.keys});
+        lines.push_back({key.keys, PanelStyle::plain, key.keys});
       continue;
     }
     for (std::size_t i = 0; i < action.size(); ++i)
       lines.push_back(
-          {(i == 0 ? first : std::string(static_cast<std::size_t>(key_column), ' ')) + action[i]});
+          {(i == 0 ? first : std::string(static_cast<std::size_t>(key_column), ' ')) + action[i],
+           PanelStyle::plain, key.keys});
   }
 }
 
@@ -109,7 +110,7 @@ std::vector<PanelLine> move_lines(const std::vector<CompanionMove>& moves) {
 
 std::vector<PanelLine> panel_lines(const CompanionText& text,
                                    const std::vector<CompanionKey>& front_end_keys, int columns,
-                                   int rows) {
+                                   int rows, const std::string& foot) {
   std::vector<PanelLine> top;
   add_wrapped(top, text.heading, columns, PanelStyle::heading);
   add_keys(top, text.keys, columns);
@@ -130,9 +131,16 @@ std::vector<PanelLine> panel_lines(const CompanionText& text,
     bottom.push_back({"Window keys", PanelStyle::heading});
     add_keys(bottom, front_end_keys, columns);
   }
+  std::vector<PanelLine> foot_lines;
+  if (!foot.empty()) {
+    foot_lines.push_back({});
+    add_wrapped(foot_lines, foot, columns, PanelStyle::plain);
+  }
+  bottom.insert(bottom.end(), foot_lines.begin(), foot_lines.end());
 
   if (rows > 0) {
     const auto room = static_cast<std::size_t>(rows);
+    if (top.size() + bottom.size() > room) bottom = foot_lines;
     if (top.size() + bottom.size() > room) bottom.clear();
     if (top.size() > room) top.resize(room);
     const std::size_t for_moves = room - top.size() - bottom.size();
@@ -147,6 +155,46 @@ std::vector<PanelLine> panel_lines(const CompanionText& text,
   if (rows > 0) lines.resize(static_cast<std::size_t>(rows) - bottom.size());
   lines.insert(lines.end(), bottom.begin(), bottom.end());
   return lines;
+}
+
+namespace {
+
+// "A-H" and "1-8" stand for the keys between; "-" alone is a key.
+bool is_range(const std::string& word) { return word.size() == 3 && word[1] == '-'; }
+
+}  // namespace
+
+std::string panel_key_at(const PanelLine& line, int column) {
+  struct Word {
+    std::string text;
+    std::size_t at;
+  };
+  std::vector<Word> keys;
+  for (std::size_t at = 0; at < line.keys.size();) {
+    if (line.keys[at] == ' ') {
+      ++at;
+      continue;
+    }
+    std::size_t end = line.keys.find(' ', at);
+    if (end == std::string::npos) end = line.keys.size();
+    if (std::string word = line.keys.substr(at, end - at); !is_range(word))
+      keys.push_back({std::move(word), at});
+    at = end;
+  }
+  if (keys.size() == 1) return keys.front().text;
+  // The keys stand at the start of their entry's first line, as they are written there.
+  if (line.text.compare(0, line.keys.size(), line.keys) != 0 || column < 0) return {};
+  const auto at = static_cast<std::size_t>(column);
+  for (const Word& key : keys)
+    if (at >= key.at && at < key.at + key.text.size()) return key.text;
+  return {};
+}
+
+std::optional<int> panel_key_code(const std::string& key) {
+  if (key == "Esc") return 27;
+  if (key == "Space") return ' ';
+  if (key.size() == 1 && key[0] > ' ' && key[0] < 127) return static_cast<unsigned char>(key[0]);
+  return std::nullopt;
 }
 
 std::string panel_text(const CompanionText& text, const std::vector<CompanionKey>& front_end_keys) {

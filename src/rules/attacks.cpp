@@ -1,6 +1,6 @@
 #include "rules/attacks.h"
 
-#include "rules/board_rules.h"
+#include "rules/attack_rules.h"
 #include "rules/layer_board.h"
 
 namespace korvald {

@@ -12,8 +12,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "rules/board_rules.h"
+#include "rules/attack_rules.h"
+#include "rules/candidate_rules.h"
 #include "rules/move_code.h"
+#include "rules/move_making_rules.h"
 #include "rules/state.h"
 
 namespace korvald {

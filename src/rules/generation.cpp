@@ -1,7 +1,8 @@
 #include "rules/generation.h"
 
 #include "rules/attacks.h"
-#include "rules/board_rules.h"
+#include "rules/attack_rules.h"
+#include "rules/candidate_rules.h"
 #include "rules/layer_board.h"
 #include "rules/move_making.h"
 #include "rules/position.h"

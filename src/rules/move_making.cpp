@@ -1,7 +1,7 @@
 #include "rules/move_making.h"
 
-#include "rules/board_rules.h"
 #include "rules/layer_board.h"
+#include "rules/move_making_rules.h"
 
 namespace korvald {
 namespace {

@@ -46,6 +46,20 @@ void PanelPicture::set_text(const CompanionText& text) {
   changed_ = true;
 }
 
+void PanelPicture::set_foot(const std::string& foot) {
+  if (foot == foot_) return;
+  foot_ = foot;
+  changed_ = true;
+}
+
+std::string PanelPicture::key_at(int x_units, int y_units) const {
+  if (x_units < 0 || x_units >= PANEL_WIDTH || y_units < TOP_MARGIN) return {};
+  const auto row = static_cast<std::size_t>((y_units - TOP_MARGIN) / PANEL_LINE_HEIGHT);
+  if (row >= lines_.size()) return {};
+  const int column = x_units < TEXT_LEFT ? -1 : (x_units - TEXT_LEFT) / GLYPH_SIZE;
+  return panel_key_at(lines_[row], column);
+}
+
 const std::vector<std::uint32_t>& PanelPicture::render(int height_units) {
   if (!changed_ && height_units == height_) return pixels_;
   changed_ = false;
@@ -54,8 +68,8 @@ const std::vector<std::uint32_t>& PanelPicture::render(int height_units) {
                  argb(0));
   for (int y = 0; y < height_; ++y)
     pixels_[static_cast<std::size_t>(y) * PANEL_WIDTH + RULE_X] = argb(RULE_COLOUR);
-  const std::vector<PanelLine> lines =
-      panel_lines(text_, window_panel_keys(), PANEL_COLUMNS, panel_rows(height_));
+  lines_ = panel_lines(text_, window_panel_keys(), PANEL_COLUMNS, panel_rows(height_), foot_);
+  const std::vector<PanelLine>& lines = lines_;
   for (std::size_t row = 0; row < lines.size(); ++row) {
     const std::uint32_t ink = argb(colour_of(lines[row].style));
     const int top = TOP_MARGIN + static_cast<int>(row) * PANEL_LINE_HEIGHT;

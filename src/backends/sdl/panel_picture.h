@@ -3,6 +3,7 @@
 // colours, one pixel a panel unit, PANEL_WIDTH units wide and as tall as the picture beside it.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/companion_text.h"
@@ -12,14 +13,21 @@ namespace korvald {
 class PanelPicture {
  public:
   void set_text(const CompanionText& text);
+  // The window's word at the panel's foot on how it makes room for the panel, or empty.
+  void set_foot(const std::string& foot);
   // True when the panel must be drawn again: a new text, or never drawn yet.
   bool changed() const { return changed_; }
   // The panel `height_units` tall as 32-bit pixels (0xAARRGGBB), PANEL_WIDTH to a row.
   const std::vector<std::uint32_t>& render(int height_units);
+  // The key whose row is at (x, y) in panel units of the panel last rendered, as the panel names
+  // it, or empty.
+  std::string key_at(int x_units, int y_units) const;
 
  private:
   CompanionText text_;
+  std::string foot_;
   std::vector<std::uint32_t> pixels_;
+  std::vector<PanelLine> lines_;
   int height_ = 0;
   bool changed_ = true;
 };

@@ -19,6 +19,7 @@
 #include "backends/sdl/sdl_tones.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/typed_text.h"
+#include "platform/board_squares.h"
 #include "platform/key_script.h"
 #include "platform/picture_scaler.h"
 #include "platform/screenshots.h"
@@ -214,6 +215,8 @@ struct WindowKeyRow {
 
 // The row of a key press, or nothing when it is the game's.
 const WindowKeyRow* window_key_of(const SDL_KeyboardEvent& key);
+// The row of the key the panel names so ("F1"), or nothing.
+const WindowKeyRow* window_key_named(const std::string& name);
 
 class SdlPlatform final : public Platform {
  public:
@@ -226,7 +229,7 @@ class SdlPlatform final : public Platform {
         window_(std::make_unique<SdlWindow>(settings_)) {
     if (!options.record_path.empty())
       recorder_ = std::make_unique<KeyRecorder>(options.record_path);
-    window_scale_ = window_->picture_scale();
+    window_scale_ = window_->player_scale();
     SDL_StartTextInput();
     // A recorded session keeps the time of a replay, which starts its clock at midnight.
     set_time_of_day(recorder_ ? 0 : local_time_of_day());
@@ -308,6 +311,7 @@ class SdlPlatform final : public Platform {
   void show_companion(const CompanionText& text) override {
     if (!window_) return;
     window_->set_companion(text);
+    companion_ = text;
     companion_changed_ = companion_changed_ || window_->panel_shown();
   }
 
@@ -442,6 +446,9 @@ class SdlPlatform final : public Platform {
       case SDL_KEYDOWN:
         handle_key(event.key);
         break;
+      case SDL_MOUSEBUTTONDOWN:  // a tap on a touch screen comes as a click too
+        if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
+        break;
       case SDL_TEXTINPUT:
         for_each_typed_key(event.text.text, [this](int code) { keys_.push(code, key_ready_us_); });
         break;
@@ -480,6 +487,23 @@ class SdlPlatform final : public Platform {
     desktop_sizes_until_ = std::chrono::steady_clock::now() + DESKTOP_SIZING;
     settings_.fullscreen = kept_.fullscreen = window_->fullscreen();
     keep_settings();
+  }
+
+  // A click types keys, as the keyboard would: a square of the board its file and rank while a
+  // move is asked for, a key's row of the panel that key.
+  void click(int x, int y) {
+    const PointedAt at = window_->pointed_at(x, y);
+    if (at.on_screen) {
+      if (!companion_.squares_typed) return;
+      if (const auto square = square_at(at.screen_x, at.screen_y, companion_.white_at_bottom)) {
+        keys_.push('A' + square->file - 1, key_ready_us_);
+        keys_.push('0' + square->rank, key_ready_us_);
+      }
+    } else if (const WindowKeyRow* own = window_key_named(at.panel_key)) {
+      (this->*own->act)();
+    } else if (const auto code = panel_key_code(at.panel_key)) {
+      keys_.push(*code, key_ready_us_);
+    }
   }
 
   void take_screenshot() {
@@ -537,7 +561,7 @@ class SdlPlatform final : public Platform {
   // A size the player gave the window is the size it opens with next time.
   void keep_window_scale() {
     if (!window_ || window_->fullscreen()) return;
-    const int scale = window_->picture_scale();
+    const int scale = window_->player_scale();
     if (scale == window_scale_) return;
     window_scale_ = scale;
     // On the way in or out of full screen the desktop passes the window through sizes of its own
@@ -584,6 +608,7 @@ class SdlPlatform final : public Platform {
   KeyQueue keys_;
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> picture_{};
   std::string notice_;
+  CompanionText companion_;
   std::int64_t notice_until_us_ = 0;
   int polls_since_clock_read_ = 0;
   int window_scale_ = 0;
@@ -646,6 +671,12 @@ const WindowKeyRow* window_key_of(const SDL_KeyboardEvent& key) {
     if ((key.keysym.sym == row.key || (row.also != SDLK_UNKNOWN && key.keysym.sym == row.also)) &&
         (row.modifiers == 0 || (key.keysym.mod & row.modifiers) != 0))
       return &row;
+  return nullptr;
+}
+
+const WindowKeyRow* window_key_named(const std::string& name) {
+  for (const WindowKeyRow& row : WINDOW_KEY_ROWS)
+    if (name == row.words.name) return &row;
   return nullptr;
 }
 

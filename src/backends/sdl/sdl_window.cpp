@@ -31,7 +31,7 @@ constexpr int ARGB_BYTES = 4;
 int initial_scale(const Settings& settings) {
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return settings.scale > 0 ? settings.scale : 2;
-  const int fitting = scale_for_desktop(desktop.w, desktop.h, settings.panel);
+  const int fitting = scale_for_desktop(desktop.w, desktop.h);
   if (settings.scale == 0) return fitting;
   if (settings.scale > fitting) {
     std::fprintf(stderr, "korvald: scale %d does not fit the screen of %d by %d; scale %d does\n",
@@ -334,16 +334,26 @@ class RendererPresenter final : public Presenter {
 }  // namespace
 
 SdlWindow::SdlWindow(const Settings& settings)
-    : panel_shown_(settings.panel), scanlines_(settings.scanlines) {
-  const int scale = initial_scale(settings);
-  const int width = scale * (PICTURE_WIDTH + (panel_shown_ ? PANEL_WIDTH : 0));
+    : panel_shown_(settings.panel),
+      player_scale_(initial_scale(settings)),
+      scanlines_(settings.scanlines) {
+  int width = player_scale_ * PICTURE_WIDTH, height = player_scale_ * PICTURE_HEIGHT;
+  if (panel_shown_) {
+    SDL_Rect desktop;
+    const PanelWindow fitted =
+        SDL_GetDisplayUsableBounds(0, &desktop) == 0
+            ? window_for_panel(desktop.w, desktop.h, player_scale_)
+            : PanelWindow{player_scale_ * (PICTURE_WIDTH + PANEL_WIDTH), height, player_scale_};
+    width = panel_width_ = fitted.width;
+    height = panel_height_ = fitted.height;
+  }
   // Hidden until it is known whether it can open full screen.
   const std::uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   // Without this SDL tries a graphics driver just to see whether it could draw faster.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION,
               settings.renderer == Renderer::software ? "0" : "1");
-  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             scale * PICTURE_HEIGHT, flags);
+  window_ =
+      SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) fail("cannot open a window");
   SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
   if (settings.fullscreen && !switch_fullscreen())
@@ -379,6 +389,7 @@ void SdlWindow::show(const std::uint8_t* pixels) {
     first = std::min(first, y);
     last = y;
   }
+  if (panel_shown_) panel_.set_foot(panel_foot());
   if (last < 0 && !everything_ && !(panel_shown_ && panel_.changed())) return;
   std::memcpy(shown_.data(), pixels, shown_.size());
   presenter_->draw(pixels, first, last, everything_, panel_shown_ ? &panel_ : nullptr, scanlines_);
@@ -387,21 +398,55 @@ void SdlWindow::show(const std::uint8_t* pixels) {
 
 void SdlWindow::show_panel(bool shown) {
   if (shown == panel_shown_) return;
-  const int scale = picture_scale();
+  const int scale = player_scale();
   panel_shown_ = shown;
   everything_ = true;
   // A window the player maximised or filled keeps its size; the panel goes into its margin.
   if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
-  const int width = scale * (PICTURE_WIDTH + (shown ? PANEL_WIDTH : 0));
-  SDL_SetWindowSize(window_, width, scale * PICTURE_HEIGHT);
-  // A window widened toward the desktop's edge moves back onto it.
+  player_scale_ = scale;
   SDL_Rect desktop;
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display < 0 || SDL_GetDisplayUsableBounds(display, &desktop) != 0) return;
+  const bool desktop_known = display >= 0 && SDL_GetDisplayUsableBounds(display, &desktop) == 0;
+  int width = scale * PICTURE_WIDTH, height = scale * PICTURE_HEIGHT;
+  if (shown) {
+    // Where the panel would not fit beside the player's picture, a smaller picture or the panel
+    // under it; F1 off gives the player's size back.
+    const PanelWindow fitted = desktop_known
+                                   ? window_for_panel(desktop.w, desktop.h, scale)
+                                   : PanelWindow{scale * (PICTURE_WIDTH + PANEL_WIDTH), height};
+    width = panel_width_ = fitted.width;
+    height = panel_height_ = fitted.height;
+  }
+  SDL_SetWindowSize(window_, width, height);
+  // A window grown toward the desktop's edge moves back onto it.
+  if (!desktop_known) return;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);
   const int fitted_x = std::max(desktop.x, std::min(x, desktop.x + desktop.w - width));
-  if (fitted_x != x) SDL_SetWindowPosition(window_, fitted_x, y);
+  const int fitted_y = std::max(desktop.y, std::min(y, desktop.y + desktop.h - height));
+  if (fitted_x != x || fitted_y != y) SDL_SetWindowPosition(window_, fitted_x, fitted_y);
+}
+
+bool SdlWindow::sized_for_panel() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return panel_shown_ && !fullscreen() && width == panel_width_ && height == panel_height_;
+}
+
+int SdlWindow::player_scale() const { return sized_for_panel() ? player_scale_ : picture_scale(); }
+
+std::string SdlWindow::panel_foot() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const WindowLayout layout = fit_window(width, height, true);
+  if (layout.text_scale == 0) return {};
+  if (layout.under) return "The panel is under the picture, for want of room beside it.";
+  const int scale = layout.picture.width / PICTURE_WIDTH;
+  const int alone = std::max(fit_picture(width, height).width / PICTURE_WIDTH,
+                             sized_for_panel() ? player_scale_ : 0);
+  if (scale >= alone) return {};
+  return "The picture is at scale " + std::to_string(scale) +
+         " to make room for the panel; F1 off gives scale " + std::to_string(alone) + " back.";
 }
 
 bool SdlWindow::fullscreen() const {
@@ -413,6 +458,31 @@ bool SdlWindow::switch_fullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   everything_ = true;
   return true;
+}
+
+PointedAt SdlWindow::pointed_at(int x, int y) const {
+  int width = 0, height = 0, pixels_wide = 0, pixels_high = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSizeInPixels(window_, &pixels_wide, &pixels_high);
+  if (width <= 0 || height <= 0) return {};
+  // The picture is laid out in the window's pixels, which a high-density display makes more.
+  x = x * pixels_wide / width;
+  y = y * pixels_high / height;
+  const WindowLayout layout = fit_window(pixels_wide, pixels_high, panel_shown_);
+  const PictureRect& picture = layout.picture;
+  PointedAt at;
+  if (x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
+      y < picture.y + picture.height) {
+    at.on_screen = true;
+    at.screen_x = (x - picture.x) * Screen::WIDTH / picture.width;
+    at.screen_y = (y - picture.y) * Screen::HEIGHT / picture.height;
+  } else if (const PictureRect& panel = layout.panel; layout.text_scale > 0 && x >= panel.x &&
+                                                      x < panel.x + panel.width && y >= panel.y &&
+                                                      y < panel.y + panel.height) {
+    at.panel_key =
+        panel_.key_at((x - panel.x) / layout.text_scale, (y - panel.y) / layout.text_scale);
+  }
+  return at;
 }
 
 int SdlWindow::picture_scale() const {

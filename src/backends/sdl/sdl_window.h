@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "backends/sdl/panel_picture.h"
 #include "backends/sdl/settings.h"
@@ -23,6 +24,13 @@ class Presenter {
   // beside the picture where there is room; the monitor's look over the picture when asked for.
   virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything,
                     PanelPicture* panel, bool scanlines) = 0;
+};
+
+// What a point of the window shows: a pixel of the game's screen, or a key's row of the panel.
+struct PointedAt {
+  bool on_screen = false;
+  int screen_x = 0, screen_y = 0;  // in the screen's own pixels
+  std::string panel_key;           // as the panel names it; empty off the panel's key rows
 };
 
 class SdlWindow {
@@ -56,14 +64,26 @@ class SdlWindow {
   // Full screen or back; false, with the window left as it was, where the desktop offers no
   // full screen.
   bool switch_fullscreen();
+  // What the window shows at (x, y), in the window's own coordinates (as its mouse events are).
+  PointedAt pointed_at(int x, int y) const;
+
   // The whole-number picture scale the window's size holds now.
   int picture_scale() const;
+  // The scale the player chose: the picture's, or, while the window keeps the size it was given
+  // for the panel, the one it had before.
+  int player_scale() const;
 
  private:
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
   PanelPicture panel_;
+  // The window's size keeps the panel in the desktop's usable area.
+  bool sized_for_panel() const;
+  std::string panel_foot() const;
+
   bool panel_shown_ = false;
+  int player_scale_ = 0;
+  int panel_width_ = 0, panel_height_ = 0;  // the size given to the window for the panel
   bool scanlines_ = false;
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> shown_{};
   bool everything_ = true;

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "rules/board_rules.h"
+#include "rules/attack_rules.h"
 #include "rules/state.h"
 
 namespace korvald {
