@@ -61,11 +61,16 @@ bool XboardProtocol::handle(std::string_view line) {
   const std::string argument = join_words(words, 1, words.size());
   LineWriter& out = session_.out();
   if (command == "xboard" || command == "accepted" || command == "rejected" ||
-      command == "random" || command == "hard" || command == "easy" || command == "computer" ||
-      command == "name" || command == "rating" || command == "ics" || command == "draw" ||
-      command == "nps" || command == "memory" || command == "cores" || command == "hint" ||
-      command == "bk" || command == "white" || command == "black") {
-    // Nothing to do: no pondering, no draw offers taken, one thread, no hints.
+      command == "random" || command == "computer" || command == "name" || command == "rating" ||
+      command == "ics" || command == "draw" || command == "nps" || command == "memory" ||
+      command == "cores" || command == "hint" || command == "bk" || command == "white" ||
+      command == "black") {
+    // Nothing to do: no draw offers taken, one thread, no hints.
+  } else if (command == "hard") {
+    ponder_on_ = true;
+  } else if (command == "easy") {
+    ponder_on_ = false;
+    stop_pondering();
   } else if (command == "protover") {
     features();
   } else if (command == "new") {
@@ -201,8 +206,17 @@ void XboardProtocol::user_move(const std::string& text) {
     session_.out().line("Illegal move: " + shown_input(text));
     return;
   }
+  const bool hit = pondering_ && *move == expected_reply_;
+  if (!hit) stop_pondering();
   history_.push_back(position_);
   position_.play(*move);
+  if (hit) {
+    // The reply thought about came: the thinking goes on, now on the engine's own clock.
+    pondering_ = false;
+    thinking_ = true;
+    session_.ponder_hit(move_limits());
+    return;
+  }
   if (analyzing_) {
     analyze();
     return;
@@ -270,6 +284,17 @@ void XboardProtocol::set_option(const std::string& assignment) {
 void XboardProtocol::think_if_on_move() {
   if (thinking_ || engine_side_ != position_.side_to_move()) return;
   if (announce_game_end()) return;
+  const int search = ++search_;
+  thinking_ = true;
+  const Side side = position_.side_to_move();
+  session_.start(
+      position_, move_limits(), false,
+      [this, side, post = post_](const LevelReport& r) { report(r, side, post); },
+      [this, search](const ThinkingResult& result) { finish(result, search); });
+}
+
+// The move's share of the clock as last told, and the game so far.
+ThinkingLimits XboardProtocol::move_limits() const {
   ThinkingLimits limits;
   const std::int64_t overhead_us = std::int64_t{session_.options().move_overhead_ms} * 1000;
   if (move_time_us_ > 0) {
@@ -286,16 +311,43 @@ void XboardProtocol::think_if_on_move() {
   limits.max_half_moves = depth_limit_;
   for (const ChessPosition& before : history_)
     limits.earlier_positions.push_back(repetition_key(before));
+  return limits;
+}
+
+// After the engine's move, with "hard": it thinks on the reply it expects, in the other side's
+// time, until that reply comes (then on its own clock) or anything else does.
+void XboardProtocol::ponder(const std::vector<ChessMove>& line) {
+  // The engine has just moved: the side to move is the other one.
+  if (!ponder_on_ || line.size() < 2 || analyzing_ || !engine_side_ ||
+      *engine_side_ == position_.side_to_move())
+    return;
+  ChessPosition after = position_;
+  after.play(line[1]);
+  if (after.status() != PositionStatus::playing) return;
+  expected_reply_ = line[1];
+  ThinkingLimits limits;
+  limits.max_half_moves = depth_limit_;
+  for (const ChessPosition& before : history_)
+    limits.earlier_positions.push_back(repetition_key(before));
+  limits.earlier_positions.push_back(repetition_key(position_));
   const int search = ++search_;
-  thinking_ = true;
-  const Side side = position_.side_to_move();
+  pondering_ = true;
+  const Side side = after.side_to_move();
   session_.start(
-      position_, limits, false,
+      after, limits, true,
       [this, side, post = post_](const LevelReport& r) { report(r, side, post); },
       [this, search](const ThinkingResult& result) { finish(result, search); });
 }
 
+void XboardProtocol::stop_pondering() {
+  if (!pondering_) return;
+  pondering_ = false;
+  ++search_;  // its answer, when it comes, is dropped
+  session_.stop();
+}
+
 void XboardProtocol::abandon_thinking() {
+  stop_pondering();
   if (!thinking_) return;
   thinking_ = false;
   ++search_;  // its answer, when it comes, is dropped
@@ -392,7 +444,7 @@ void XboardProtocol::finish(const ThinkingResult& result, int search) {
     session_.out().line("move " + coordinate_text(*result.move));
   }
   answer_held();
-  announce_game_end();
+  if (!announce_game_end() && result.move) ponder(result.line);
 }
 
 bool XboardProtocol::announce_game_end() {

@@ -33,7 +33,11 @@ class XboardProtocol {
   void set_option(const std::string& assignment);
   // Starts thinking when the engine plays the side to move and the game is not over.
   void think_if_on_move();
-  // Drops the move being thought about: the game has changed under it.
+  ThinkingLimits move_limits() const;
+  // Thinks on the reply `line` expects after the engine's move, with "hard".
+  void ponder(const std::vector<ChessMove>& line);
+  void stop_pondering();
+  // Drops the move being thought about, and any pondering: the game has changed under it.
   void abandon_thinking();
   void answer_held();
   void report(const LevelReport& report, Side side, bool post);
@@ -62,8 +66,11 @@ class XboardProtocol {
   bool thinking_ = false;                  // that thinking has not yet answered
   std::vector<std::string> pongs_;         // held until the move being thought about is sent
   std::vector<std::string> held_options_;  // the same
-  bool analyzing_ = false;                 // in analysis mode, between "analyze" and "exit"
-  bool analysis_running_ = false;          // an analysis search is in hand
+  bool ponder_on_ = false;  // "hard": think on the expected reply in the other side's time
+  bool pondering_ = false;  // that thinking is in hand, on the position after the reply
+  ChessMove expected_reply_;
+  bool analyzing_ = false;         // in analysis mode, between "analyze" and "exit"
+  bool analysis_running_ = false;  // an analysis search is in hand
   std::int64_t analysis_start_us_ = 0;
   std::mutex progress_mutex_;
   LevelReport progress_;  // the thinking's last report, for "."
