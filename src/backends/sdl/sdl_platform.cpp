@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
@@ -21,6 +20,7 @@
 #include "backends/sdl/typed_text.h"
 #include "platform/board_squares.h"
 #include "platform/key_script.h"
+#include "platform/local_time.h"
 #include "platform/picture_scaler.h"
 #include "platform/screenshots.h"
 
@@ -40,6 +40,10 @@ constexpr std::int64_t SOUND_REST_AFTER_US = 250'000;
 // every device they try in vain, where the player needs one line of ours instead.
 template <typename Work>
 auto with_stderr_quiet(Work work) {
+#ifdef _WIN32
+  // Windows' drivers report to the debugger, not to standard error.
+  return work();
+#else
   struct Restore {
     int saved, nowhere;
     ~Restore() {
@@ -55,11 +59,16 @@ auto with_stderr_quiet(Work work) {
   Restore restore{dup(STDERR_FILENO), open("/dev/null", O_WRONLY | O_CLOEXEC)};
   if (restore.saved >= 0 && restore.nowhere >= 0) dup2(restore.nowhere, STDERR_FILENO);
   return work();
+#endif
 }
 
 // Why the system would refuse the files a window needs (its connection to the display among
 // them), or nothing: too many open files is not a missing display.
 std::string descriptors_refused() {
+#ifdef _WIN32
+  // On Windows a window takes none of the C library's file descriptors.
+  return "";
+#else
   constexpr int WANTED = 8;  // about what connecting to the display takes
   int opened[WANTED];
   int count = 0, error = 0;
@@ -73,6 +82,7 @@ std::string descriptors_refused() {
   }
   while (count > 0) close(opened[--count]);
   return error == EMFILE || error == ENFILE ? std::strerror(error) : "";
+#endif
 }
 
 std::string no_display_message() {
@@ -132,10 +142,8 @@ struct SdlSession {
 };
 
 int local_time_of_day() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return 0;
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const auto local = local_time_now();
+  return local ? local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec : 0;
 }
 
 // The keys typed but not yet taken, each from the moment of the game's pace it may be taken.
@@ -167,7 +175,7 @@ class KeyQueue {
 // Writes the keys the game takes, each after the wait since the one before, as a script of keys.
 class KeyRecorder {
  public:
-  explicit KeyRecorder(const std::string& path) : file_(path) {
+  explicit KeyRecorder(const std::string& path) : file_(path_from_utf8(path)) {
     if (!file_.failure().empty())
       throw std::runtime_error("cannot write the recording " + path + ": " + file_.failure());
   }
@@ -511,9 +519,9 @@ class SdlPlatform final : public Platform {
     const SavedScreenshot shot = save_screenshot(
         screen(), files(), settings_.scanlines && settings_.scanlines_in_screenshots);
     if (shot.failure.empty()) {
-      std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
+      std::printf("korvald: screenshot saved as %s\n", utf8_from_path(shot.path).c_str());
       std::fflush(stdout);
-      show_notice("Screenshot " + shot.path.filename().string());
+      show_notice("Screenshot " + utf8_from_path(shot.path.filename()));
     } else {
       report_to_player("could not save a screenshot as " + utf8_from_path(shot.path) + ": " +
                        shot.failure);
