@@ -61,21 +61,25 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	sh tools/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The engine and the tool for Windows, cross-compiled with mingw-w64 into $(WINDOWS_DIR)/, packed
-# as korvald-engine-VERSION-windows.zip; the test runs them under Wine beside the Linux build.
+# The game, the engine and the tool for Windows, cross-compiled with mingw-w64 into
+# $(WINDOWS_DIR)/ with SDL2, libpng and zlib built from Debian's sources into $(WINDOWS_DIR)/deps/
+# (once: a later build reuses them), packed as korvald-VERSION-windows.zip; the test runs them
+# under Wine beside the Linux build.
 WINDOWS_DIR ?= build-windows
+WINDOWS_DEPS = $(abspath $(WINDOWS_DIR))/deps
 
 .PHONY: windows windows-test
 
 windows:
-	@sh tools/install-deps.sh cmake make g++-mingw-w64-x86-64-posix
-	@test -f $(WINDOWS_DIR)/CMakeCache.txt || cmake -S . -B $(WINDOWS_DIR) \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKORVALD_ENGINE_ONLY=ON \
+	@sh tools/install-deps.sh cmake make g++-mingw-w64-x86-64-posix dpkg-dev
+	sh tools/windows-deps.sh $(WINDOWS_DEPS) $(JOBS)
+	@grep -qs '^KORVALD_WINDOWS_DEPS:' $(WINDOWS_DIR)/CMakeCache.txt || cmake -S . -B $(WINDOWS_DIR) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DKORVALD_WINDOWS_DEPS=$(WINDOWS_DEPS)/prefix \
 	  -DCMAKE_BUILD_TYPE=Release $(WINDOWS_CMAKE_FLAGS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 windows-test: windows build
-	@sh tools/install-deps.sh wine wine64
+	@sh tools/install-deps.sh wine wine64 xvfb xdotool x11-apps python3
 	bash tests/windows_tests.sh $(WINDOWS_DIR) $(BUILD_DIR)
 
 # The Debian package, korvald_VERSION_ARCH.deb in $(DEB_DIR)/, built with Debian's own tools and

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "backends/headless/headless.h"
 #include "backends/sdl/sdl_platform.h"
@@ -13,6 +14,7 @@
 #include "game/companion.h"
 #include "game/turn_loop.h"
 #include "korvald_options.h"
+#include "platform/console.h"
 #include "platform/data_reader.h"
 #include "platform/files.h"
 #include "platform/help_text.h"
@@ -37,9 +39,9 @@ void print_help() {
     std::fputs(help_entry(key.name, key.help, HELP_COLUMN).c_str(), stdout);
   std::printf(
       "\nThe window keeps scale, full screen, sound, tones, scanlines, renderer and panel in\n"
-      "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg); the options\n"
-      "above change them for one run. Saved games go to $XDG_DATA_HOME/korvald/\n"
-      "(~/.local/share/korvald/).\n");
+      "%s; the options\n"
+      "above change them for one run. Saved games go to %s.\n",
+      settings_file_named(), player_folder_named());
 }
 
 // Nothing, with a message on stderr, when the command line is wrong.
@@ -82,20 +84,23 @@ std::optional<Options> parse_options(int argc, char** argv) {
 bool write_captures(const Options& options, HeadlessPlatform& headless) {
   bool ok = true;
   if (!options.screenshot_path.empty()) {
-    if (const auto failure = write_png(headless.screen(), options.screenshot_path)) {
+    if (const auto failure =
+            write_png(headless.screen(), path_from_utf8(options.screenshot_path))) {
       report_to_player("cannot write " + options.screenshot_path + ": " + *failure);
       ok = false;
     }
   }
   if (!options.text_path.empty())
-    ok &= write_player_file(options.text_path, headless.screen().text_capture());
-  if (!options.tones_path.empty()) ok &= write_player_file(options.tones_path, headless.tone_log());
+    ok &= write_player_file(path_from_utf8(options.text_path), headless.screen().text_capture());
+  if (!options.tones_path.empty())
+    ok &= write_player_file(path_from_utf8(options.tones_path), headless.tone_log());
   if (!options.companion_path.empty())
-    ok &= write_player_file(options.companion_path,
+    ok &= write_player_file(path_from_utf8(options.companion_path),
                             panel_text(headless.companion(), window_panel_keys()));
   if (!options.wav_path.empty()) {
     const ToneSound sound = options.settings.tones.value_or(Settings{}.tones);
-    if (const auto failure = write_tones_wav(options.wav_path, headless.played_tones(), sound)) {
+    if (const auto failure =
+            write_tones_wav(path_from_utf8(options.wav_path), headless.played_tones(), sound)) {
       report_to_player("cannot write " + options.wav_path + ": " + *failure);
       ok = false;
     }
@@ -106,7 +111,12 @@ bool write_captures(const Options& options, HeadlessPlatform& headless) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = parse_options(argc, argv);
+  answer_in_console();
+  // File names in any language reach the files whole, whatever the system hands the program.
+  std::vector<std::string> arguments = program_arguments(argc, argv);
+  std::vector<char*> words;
+  for (std::string& argument : arguments) words.push_back(argument.data());
+  const auto options = parse_options(static_cast<int>(words.size()), words.data());
   if (!options) return 2;
   if (options->help) {
     print_help();
@@ -116,7 +126,7 @@ int main(int argc, char** argv) {
     print_version("korvald");
     return 0;
   }
-  Files files = Files::locate(argc > 0 ? argv[0] : nullptr);
+  Files files = Files::locate(words.empty() ? nullptr : words[0]);
 
   std::unique_ptr<Platform> platform;
   HeadlessPlatform* headless = nullptr;

@@ -11,10 +11,7 @@ add_compile_options(-fexceptions)
 set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2")
 
 # The door and its services, without the PNG writer: the page's screenshots save nothing.
-file(GLOB KORVALD_PAGE_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-list(FILTER KORVALD_PAGE_PLATFORM_SOURCES EXCLUDE REGEX "src/platform/(png_capture|screenshots)\\.cpp$")
-add_library(korvald_platform STATIC ${KORVALD_PAGE_PLATFORM_SOURCES})
-target_include_directories(korvald_platform PUBLIC src)
+korvald_platform()
 target_compile_options(korvald_platform PRIVATE
   "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web_from_chars.h")
 

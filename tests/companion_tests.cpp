@@ -485,12 +485,14 @@ Noticed after_keys(const std::string& keys, const std::string& fen,
     ended = false;  // the keys ran out while the game waited for more
   }
   if (listed) *listed = companion.text().keys;
-  return {run.screen().text_capture(),
-          run.platform.tone_log(),
-          companion.text().heading,
-          run.game.tick_sound,
-          fs::exists(saves / SAVED_GAME_FILE),
-          ended};
+  const Noticed noticed = {run.screen().text_capture(),
+                           run.platform.tone_log(),
+                           companion.text().heading,
+                           run.game.tick_sound,
+                           fs::exists(saves / SAVED_GAME_FILE),
+                           ended};
+  fs::remove_all(saves);  // a run for every key at every moment: leave no folder behind
+  return noticed;
 }
 
 // The key-script text of each key a panel line names: "A-H" is eight, "Space" and "Esc" one

@@ -11,6 +11,10 @@
 #                 and, for every file left in the player's folder, NAME.<file>
 # The runs of one session share one fresh player's folder, so a later run can resume a game that
 # an earlier one saved. Every run must end with status 0.
+#
+# The Windows build plays the same sessions under Wine: KORVALD_RUNNER=wine runs the program
+# through it, and KORVALD_PLAYER_FOLDER names the player's folder the program keeps its files in
+# (%APPDATA%\korvald\ in the Wine prefix), which is emptied first.
 set -euo pipefail
 
 record=0
@@ -36,6 +40,9 @@ out_dir=$(realpath "$out_dir")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data" "$work/cwd"
+player_folder=${KORVALD_PLAYER_FOLDER:-$work/data/korvald}
+rm -rf "$player_folder"
+read -r -a runner <<<"${KORVALD_RUNNER:-}"
 
 next_seed=()
 next_keys=""
@@ -44,7 +51,7 @@ seed() { next_seed=(--seed "$1"); }
 keys() { next_keys+="$*"; }
 run() {
   local run_name=$1 status=0
-  (cd "$work/cwd" && XDG_DATA_HOME="$work/data" timeout 60 "$korvald" --headless \
+  (cd "$work/cwd" && XDG_DATA_HOME="$work/data" timeout 60 "${runner[@]}" "$korvald" --headless \
     "${next_seed[@]}" --keys "$next_keys" --screenshot "$out_dir/$run_name.png" \
     --text "$out_dir/$run_name.txt" --tones "$out_dir/$run_name.tones.log") || status=$?
   if [[ $status -ne 0 ]]; then
@@ -52,7 +59,7 @@ run() {
     exit 1
   fi
   local saved
-  for saved in "$work/data/korvald"/*; do
+  for saved in "$player_folder"/*; do
     [[ -f $saved ]] && cp "$saved" "$out_dir/$run_name.$(basename "$saved")"
   done
   next_seed=()

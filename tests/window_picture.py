@@ -3,6 +3,9 @@
 
   window_picture.py WINDOW.xwd LEFT TOP PICTURE.png       the part at LEFT, TOP as large as the PNG
   window_picture.py WINDOW.xwd LEFT TOP WIDTH HEIGHT --lit   that part has a pixel other than black
+  window_picture.py WINDOW.xwd --scaled PICTURE.png [SKIP_TOP SKIP_BOTTOM]
+      the whole window is the PNG scaled up by whole numbers across and down, each of its pixels
+      a block of one colour; rows SKIP_TOP to SKIP_BOTTOM - 1 of the PNG are not compared
   window_picture.py WINDOW.xwd LEFT TOP WIDTH HEIGHT --scanlines PLAIN.xwd EVERY
       that part is PLAIN's but for the monitor's look: every EVERYth row (the last of each EVERY)
       keeps 160/256 of each colour's light, to the nearest; it prints the light kept, measured.
@@ -90,6 +93,29 @@ def read_png(path):
     return width, height, rows
 
 
+def compare_scaled(window_width, window_height, window, arguments):
+    width, height, picture = read_png(arguments[0])
+    skipped = range(int(arguments[1]), int(arguments[2])) if len(arguments) == 3 else range(0)
+    across, down = window_width // width, window_height // height
+    if across < 1 or down < 1 or across * width != window_width or down * height != window_height:
+        print(f'the window ({window_width}x{window_height}) is no whole-number enlargement of '
+              f'the picture ({width}x{height})')
+        return 1
+    for y in range(height):
+        if y in skipped:
+            continue
+        enlarged = b''.join(picture[y][3 * x:3 * x + 3] * across for x in range(width))
+        for part in range(down):
+            row = window[y * down + part]
+            if row != enlarged:
+                x = next(x for x in range(width * across) if row[3 * x:3 * x + 3] != enlarged[3 * x:3 * x + 3])
+                print(f'first difference at x {x // across}, y {y} of the picture (window {x}, '
+                      f'{y * down + part}): window {tuple(row[3 * x:3 * x + 3])}, '
+                      f'picture {tuple(enlarged[3 * x:3 * x + 3])}')
+                return 1
+    return 0
+
+
 def scanlines(window, plain, left, top, width, height, every):
     """0 when `window` is `plain` with every `every`th row of the part darkened, else 1."""
     dark_light = plain_light = 0
@@ -118,6 +144,8 @@ def read_picture(path):
 
 def main(arguments):
     window_width, window_height, window = read_picture(arguments[0])
+    if arguments[1] == '--scaled':
+        return compare_scaled(window_width, window_height, window, arguments[2:])
     left, top = int(arguments[1]), int(arguments[2])
     if len(arguments) == 8 and arguments[5] == '--scanlines':
         _, _, plain = read_picture(arguments[6])

@@ -409,6 +409,36 @@ start_game --mute --record "$work/mouse.keys" && {
   rm -f "$XDG_PICTURES_DIR"/*
 }
 
+echo "A game controller plays the menu, the monitor, the level and E2E4; F12 leaves its highlight out"
+# A virtual controller, plugged in once the window looks for controllers. Its first press shows
+# the panel; then A answers 1 to the menu, the monitor and the level, where the highlight stays
+# on 1; at the first move it stands on E2, and two steps up is E4.
+player="$(dirname "$game")/korvald_controller_player"
+rm -f "$settings" "$XDG_PICTURES_DIR"/*
+"$player" "$work/pad.keys" 'wait:3 a wait:1 a wait:1 a wait:1 a wait:7 a up up a wait:9 f12 quit' \
+  >"$work/out" 2>"$work/err" &
+game_pid=$!
+sleep 22  # Black has answered; White's move, the highlight on E4 again
+window=$(xdotool search --name '^KORVALD Chess' 2>/dev/null | head -1)
+[ -n "$window" ] && xwd -id "$window" -silent >"$work/pad.xwd" || fail "no window to read for the controller"
+wait "$game_pid" || fail "the controller's game ended with status $?: $(cat "$work/err")"
+game_pid=""
+[ "$(sed 's/{wait [0-9.]*}//g' "$work/pad.keys")" = "111E2E4" ] ||
+  fail "the controller typed other keys than a player would: $(cat "$work/pad.keys")"
+mv "$XDG_PICTURES_DIR"/korvald-*.png "$work/pad-window.png" 2>/dev/null || fail "F12 saved no screenshot"
+"$game" --headless --keys "$(cat "$work/pad.keys"){f12}" >/dev/null ||
+  fail "the controller's recording did not replay: $(cat "$work/pad.keys")"
+cmp -s "$work/pad-window.png" "$XDG_PICTURES_DIR"/korvald-*.png ||
+  fail "F12 with the highlight shown differs from the replay's; keys: $(cat "$work/pad.keys")"
+# The highlight is the window's own: a white band at the left edge of E4 (a cyan square), at
+# scale 2 from 320 across and 182 down.
+python3 -c "
+import sys; sys.path.insert(0, '$(dirname "$0")')
+from window_picture import read_xwd
+_, _, rows = read_xwd('$work/pad.xwd')
+sys.exit(rows[200][3 * 320:3 * 322] != b'\xff' * 6)" || fail "the window shows no highlight on E4"
+rm -f "$XDG_PICTURES_DIR"/*
+
 echo "F1 shows the panel beside the picture and is kept; the picture stays as the game drew it"
 # At scale 5 every screen pixel is a whole block of 5 by 6, so the window's picture is exactly
 # the F12 picture of a headless replay. The picture and the panel need a wide screen of their own.

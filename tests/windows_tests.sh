@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The Windows build checked under Wine, beside the Linux build: the zip holds what it should and
-# nothing that needs the compiler's DLLs; unpacked, its engine passes the engine dialogues of both
-# protocols, thinks exactly as the Linux engine does for the same seed, and finds its books beside
-# itself from any working folder; its tool counts perft as the Linux tool does and reads the
-# player's folder and file names in any language. Prints the time Wine and each step took.
+# nothing that needs the compiler's DLLs, with a README.txt and COPYING.txt for Windows; unpacked,
+# its engine passes the engine dialogues of both protocols, thinks exactly as the Linux engine
+# does for the same seed, and finds its books beside itself from any working folder; its tool
+# counts perft as the Linux tool does and reads the player's folder and file names in any
+# language; its game plays the recorded sessions to the Linux build's very captures, and in its
+# window on a virtual display (Xvfb) takes keys, shows what the Linux build shows for them, saves
+# and resumes the game in %APPDATA%\korvald\, takes screenshots and keeps its settings. Prints
+# the time Wine and each step took.
 #
 # Usage: tests/windows_tests.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -euo pipefail
@@ -14,21 +18,26 @@ if [[ $# -ne 2 ]]; then
 fi
 windows=$(realpath "$1")
 linux=$(realpath "$2")
-zips=("$windows"/korvald-engine-*-windows.zip)
+zips=("$windows"/korvald-*-windows.zip)
 if [[ ${#zips[@]} -ne 1 || ! -f ${zips[0]} ]]; then
-  echo "expected one korvald-engine-VERSION-windows.zip in $windows" >&2
+  echo "expected one korvald-VERSION-windows.zip in $windows" >&2
   exit 2
 fi
 zip=${zips[0]}
 folder=$(basename "$zip" .zip)
 
 # Wine on its own prefix, made afresh in the build folder; console programs need no display.
-export WINEPREFIX="$windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+# No sound device either: the game must say so in one line and play silent.
+export WINEPREFIX="$windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winealsa.drv=;winepulse.drv="
 export LC_ALL=C.UTF-8  # file names in UTF-8 reach Windows programs whole
 unset DISPLAY WAYLAND_DISPLAY
 work="$windows/test"
 rm -rf "$work" "$WINEPREFIX"
-mkdir -p "$work/elsewhere"
+mkdir -p "$work/elsewhere" "$work/home"
+# A user of our own: Wine makes the prefix's Pictures and the like links into the home, and the
+# Linux programs keep their settings there.
+export HOME="$work/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_PICTURES_DIR
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
 passed=0 failed=0
@@ -39,15 +48,12 @@ took() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f s", b - a }'; }
 no_cr() { tr -d '\r'; }
 
 # ---- The zip ------------------------------------------------------------------------------------
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 listing=$(cmake -E tar tf "$zip" | sed 's:/$::' | sort)
-expected=$(printf '%s\n' "$folder" "$folder/"{korvald-engine.exe,korvald-tool.exe,KORVALD.OB2,KORVALD.OOB,KORVALD.OOF,README.txt})
-for licence in LICENSE LICENCE COPYING; do
-  for file in "$(dirname "$0")/../$licence"*; do
-    [[ -f $file ]] && expected+=$'\n'"$folder/$(basename "$file")"
-  done
-done
+expected=$(printf '%s\n' "$folder" "$folder/"{korvald.exe,korvald-engine.exe,korvald-tool.exe,README.txt,COPYING.txt})
+for file in "$source_dir"/data/KORVALD.*; do expected+=$'\n'"$folder/$(basename "$file")"; done
 if [[ $listing == "$(sort <<<"$expected")" ]]; then
-  pass "the zip holds the two programs, the books and README.txt ($(stat -c %s "$zip") bytes)"
+  pass "the zip holds the three programs, the data, README.txt and COPYING.txt ($(stat -c %s "$zip") bytes)"
 else
   fail "the zip holds:"$'\n'"$listing"
 fi
@@ -55,22 +61,48 @@ fi
 unpacked="$work/$folder"
 engine="$unpacked/korvald-engine.exe"
 tool="$unpacked/korvald-tool.exe"
+game="$unpacked/korvald.exe"
 
-# The compiler's own DLLs (libstdc++, libgcc, winpthread) are not on a bare Windows.
-for program in "$engine" "$tool"; do
+# The compiler's own DLLs (libstdc++, libgcc, winpthread) and the window's (SDL2, libpng, zlib)
+# are not on a bare Windows.
+for program in "$game" "$engine" "$tool"; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
-  if grep -qiE '^lib' <<<"$dlls"; then
-    fail "$(basename "$program") needs $(grep -iE '^lib' <<<"$dlls" | tr '\n' ' ')"
+  if grep -qiE '^(lib|sdl|zlib)' <<<"$dlls"; then
+    fail "$(basename "$program") needs $(grep -iE '^(lib|sdl|zlib)' <<<"$dlls" | tr '\n' ' ')"
   else
     pass "$(basename "$program") needs only Windows' own DLLs: $(tr '\n' ' ' <<<"$dlls")"
   fi
 done
 
-readme="$unpacked/README.txt"
-if grep -q $'^| level 9 | .*\r$' "$readme" && grep -q 'korvald-engine.exe' "$readme"; then
-  pass "README.txt carries the README's engine section and strength table, in Windows line ends"
+# The game's subsystem: no console opens beside the window; the other two are console programs.
+subsystem() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^Subsystem.*(\(.*\))$/\1/p'; }
+if [[ $(subsystem "$game") == "Windows GUI" && $(subsystem "$engine") == "Windows CUI" ]]; then
+  pass "korvald.exe is a window program, korvald-engine.exe a console program"
 else
-  fail "README.txt lacks the strength table or Windows line ends"
+  fail "the programs' subsystems: $(subsystem "$game"), $(subsystem "$engine")"
+fi
+
+# README.txt for Windows users: the README's shared parts as plain text, the strength table
+# included, in Windows line ends; nothing of the Linux build (paths, commands, Markdown).
+readme="$unpacked/README.txt"
+level_9_elo=$(sed -n 's/^| level 9 | \([0-9]*\) |.*/\1/p' "$source_dir/README.md")
+linux_words='/usr/|build/|~/|\$XDG|\.local|\.config|bench/|make |sudo|apt-get|`|^#|^\||```|\]\('
+if [[ $(grep -c $'\r$' "$readme") == $(wc -l <"$readme") ]] &&
+  grep -q $'^level 9  *'"$level_9_elo"' .*\r$' "$readme" &&
+  grep -q $'^Level  *0 to 9, default 9 .*\r$' "$readme" &&
+  grep -qF '%APPDATA%\korvald\KORVALD.GAM' "$readme" &&
+  grep -q 'GNU General Public License' "$readme" &&
+  ! grep -nE "$linux_words" "$readme" >&2; then
+  pass "README.txt: the game, the engine's options and strength, the player's folder, the licence; Windows line ends, nothing of Linux"
+else
+  fail "README.txt lacks a part, a Windows line end, or has Linux paths or Markdown"
+fi
+copying="$unpacked/COPYING.txt"
+if [[ $(grep -c $'\r$' "$copying") == $(wc -l <"$copying") && $(wc -l <"$copying") -gt 600 ]] &&
+  grep -q $'GNU GENERAL PUBLIC LICENSE\r$' "$copying" && grep -q $'Version 3, 29 June 2007\r$' "$copying"; then
+  pass "COPYING.txt: the GNU GPL version 3, in Windows line ends"
+else
+  fail "COPYING.txt is not the GPL version 3 in Windows line ends"
 fi
 
 # ---- Wine ---------------------------------------------------------------------------------------
@@ -213,6 +245,176 @@ if (cd "$work" && wine "$tool" pgn "$name.gam" | no_cr) | diff "$work/linux.pgn"
   pass "korvald-tool.exe reads and names files in any language"
 else
   fail "korvald-tool.exe and files named '$name' (a missing one: '$refusal')"
+fi
+
+# ---- The game, headless -------------------------------------------------------------------------
+version=$(wine "$game" --version | no_cr)
+help=$(wine "$game" --help | no_cr)
+if [[ $version == "$("$linux/korvald" --version)" ]] && grep -qF '%APPDATA%\korvald\korvald.cfg' <<<"$help"; then
+  pass "korvald.exe --version and --help answer on its standard output: ${version%%$'\n'*}"
+else
+  fail "korvald.exe --version says '$version', --help: $help"
+fi
+
+# The recorded sessions, their saved games in the player's folder under Windows.
+start=$(now)
+golden_failed=()
+for session in "$source_dir"/tests/golden/*/; do
+  if ! KORVALD_RUNNER=wine KORVALD_PLAYER_FOLDER="$player_folder" bash "$source_dir/tests/golden_session.sh" \
+    "$game" "$session" "$work/golden/$(basename "$session")" >"$work/golden.log" 2>&1; then
+    cat "$work/golden.log" >&2
+    golden_failed+=("$(basename "$session")")
+  fi
+done
+if [[ ${#golden_failed[@]} -eq 0 ]]; then
+  pass "korvald.exe --headless plays every recorded session to the Linux build's screenshots, texts, tones and saved games ($(took "$start"))"
+else
+  fail "korvald.exe --headless differs from the Linux build in: ${golden_failed[*]}"
+fi
+
+# A capture named in any language.
+keys="1{wait 1}1{wait 1}2{wait 6}e2e4{wait 10}"
+"$linux/korvald" --headless --keys "$keys" --text "$work/linux-board.txt"
+rm -f "$work/$name.txt"
+if (cd "$work" && wine "$game" --headless --keys "$keys" --text "$name.txt") &&
+  cmp "$work/linux-board.txt" "$work/$name.txt" >&2; then
+  pass "korvald.exe writes a capture named '$name'"
+else
+  fail "korvald.exe and a capture named '$name'"
+fi
+
+# ---- The game in its window ---------------------------------------------------------------------
+# On a virtual display large enough for scale 5, where each of the game's pixels is a block of
+# 5 by 6 in the window: the picture then scales back to the game's 320 by 200 exactly.
+display_file="$work/display"
+Xvfb -displayfd 3 -noreset -screen 0 1920x1440x24 -nolisten tcp 3>"$display_file" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+trap 'wineserver -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.05; done
+export DISPLAY=":$(head -n 1 "$display_file")"
+# Wine's desktop process, started for the console runs above, knows no display: a new one does.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+window_pid=""
+window=""
+# Starts the game in its window from another folder and waits for the window.
+start_window() {
+  (cd "$work/elsewhere" && exec wine "$game" "$@" >"$work/window.out" 2>"$work/window.err") &
+  window_pid=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^KORVALD Chess' 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    sleep 0.2
+  done
+  [[ -n $window ]] || return 1
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 3  # the title
+}
+# Ends the game as a player does, with Escape and then N, and waits for it to end.
+end_window() {
+  xdotool key Escape
+  sleep 1
+  xdotool key n
+  local status=0
+  for _ in $(seq 150); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.2; done
+  wait "$window_pid" || status=$?
+  window_pid=""
+  return $status
+}
+clock_rows() { # TEXT_CAPTURE: the picture's rows of the line with the clocks, "TOP BOTTOM"
+  local line
+  line=$(grep -n "MOVE" "$1" | head -1 | cut -d: -f1)
+  echo "$(((line - 1) * 8)) $((line * 8))"
+}
+compare_window="python3 $source_dir/tests/window_picture.py"
+rm -rf "$player_folder"
+settings_file="$player_folder/korvald.cfg"
+
+start=$(now)
+if start_window --scale 5 --record "$work/window.keys"; then
+  xdotool key 1; sleep 0.5   # White against the computer
+  xdotool key 1; sleep 0.5   # the colour monitor
+  xdotool key 2; sleep 6     # level 2; the board is drawn
+  xdotool type --delay 150 e2e4; sleep 10  # Black answers
+  # G1F3 clicked: a square's middle is 12 of the game's pixels right of its anchor and 9 up, and
+  # each of those pixels is 5 by 6 of the window's.
+  for square in "7 1" "6 3"; do
+    read -r file rank <<<"$square"
+    xdotool mousemove --window "$window" $((5 * (24 * file + 52) + 2)) $((6 * (157 - 18 * rank) + 3)) click 1
+    sleep 0.5
+  done
+  sleep 10  # Black answers
+  xwd -id "$window" -silent >"$work/window.xwd"
+  xdotool key M; sleep 1     # saved
+  xdotool key F12; sleep 2   # a screenshot
+  xdotool key F9; sleep 1    # sound off, kept
+  end_window || fail "the game in its window ended with status $?"
+  # The same keys, with their timing, headless on Linux.
+  played=$(sed 's/M.*//' "$work/window.keys")
+  XDG_DATA_HOME="$work/linux-window" "$linux/korvald" --headless --keys "$played" \
+    --screenshot "$work/linux-window.png" --text "$work/linux-window.txt"
+  if grep -q "e{wait [0-9.]*}2{wait [0-9.]*}e{wait [0-9.]*}4{wait [0-9.]*}G{wait [0-9.]*}1{wait [0-9.]*}F{wait [0-9.]*}3" "$work/window.keys" &&
+    grep -q "WHITE'S MOVE" "$work/linux-window.txt" &&
+    difference=$($compare_window "$work/window.xwd" --scaled "$work/linux-window.png" $(clock_rows "$work/linux-window.txt")); then
+    pass "the window under Wine takes the menu, monitor, level and E2E4 keys and G1F3 clicked, and shows what the Linux build shows for them, outside the clocks ($(took "$start"))"
+  else
+    fail "the window's picture differs from the Linux build's (${difference:-no picture}); keys: $(cat "$work/window.keys")"
+  fi
+  if [[ -f $player_folder/KORVALD.GAM ]]; then
+    pass "M saved the game in %APPDATA%\korvald\KORVALD.GAM"
+  else
+    fail "M saved nothing in $player_folder: $(ls "$player_folder" 2>&1)"
+  fi
+  shot=$(sed -n 's/^korvald: screenshot saved as \(.*\)$/\1/p' "$work/window.out" | no_cr)
+  shot_file=$([[ -n $shot ]] && winepath -u "$shot" 2>/dev/null | no_cr)
+  if [[ -n $shot_file && -f $shot_file ]] && difference=$($compare_window "$shot_file" \
+    --scaled "$work/linux-window.png" $(clock_rows "$work/linux-window.txt")); then
+    pass "F12 wrote $shot, the 4:3 picture of the Linux build's screen outside the clocks"
+    rm -f "$shot_file"
+  else
+    fail "F12: '$shot' (${difference:-$(cat "$work/window.out" | no_cr)})"
+    [[ -n $shot_file && -f $shot_file ]] && mv "$shot_file" "$work/window-f12.png"
+  fi
+  if [[ $(no_cr <"$work/window.err") == "korvald: no sound device found, the game runs silent (F9 or --mute)" ]]; then
+    pass "without a sound device the window says so in one line and plays silent"
+  else
+    fail "without a sound device the window said: $(cat "$work/window.err")"
+  fi
+  if grep -qx "mute = yes" "$settings_file" 2>/dev/null; then
+    pass "the settings are written in %APPDATA%\korvald\korvald.cfg"
+  else
+    fail "F9 was not kept in $settings_file: $(cat "$settings_file" 2>&1)"
+  fi
+else
+  fail "no window under Wine: $(cat "$work/window.err")"
+fi
+
+# The next start reads them back, and menu key 6 resumes the saved game.
+cp "$player_folder/KORVALD.GAM" "$work/saved.gam" 2>/dev/null || true
+start=$(now)
+if start_window --scale 5; then
+  xdotool key 6; sleep 6
+  xwd -id "$window" -silent >"$work/resumed.xwd"
+  xdotool key F9; sleep 1
+  end_window || fail "the resumed game ended with status $?"
+  mkdir -p "$work/linux-resume/korvald"
+  cp "$work/saved.gam" "$work/linux-resume/korvald/KORVALD.GAM"
+  XDG_DATA_HOME="$work/linux-resume" "$linux/korvald" --headless --keys "6{wait 6}" \
+    --screenshot "$work/linux-resumed.png" --text "$work/linux-resumed.txt"
+  if grep -q "MOVE" "$work/linux-resumed.txt" && difference=$($compare_window "$work/resumed.xwd" \
+    --scaled "$work/linux-resumed.png" $(clock_rows "$work/linux-resumed.txt")); then
+    pass "menu key 6 resumes the game saved in the window ($(took "$start"))"
+  else
+    fail "the resumed game differs from the Linux build's (${difference:-no game resumed})"
+  fi
+  if grep -qx "mute = no" "$settings_file"; then
+    pass "the kept settings are read back at the next start (F9 switched the kept sound off back on)"
+  else
+    fail "the kept settings were not read back: $(cat "$settings_file")"
+  fi
+else
+  fail "no window at the second start: $(cat "$work/window.err")"
 fi
 
 echo "$passed passed, $failed failed"

@@ -15,4 +15,8 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // for the end of the input. Whoever reads lines drops a "\r" before the "\n" itself.
 void read_standard_input_as_bytes();
 
+// Standard output and error lead to the console the program was started from, where the system
+// gives a window program none (Windows); elsewhere they already do.
+void answer_in_console();
+
 }  // namespace korvald

@@ -281,6 +281,7 @@ fs::path player_dir() { return native::user_data_folder() / "korvald"; }
 
 }  // namespace
 
+fs::path player_settings_folder() { return native::user_config_folder() / "korvald"; }
 fs::path Files::data_dir_for(const fs::path& program_dir) {
   // Beside the program (a build, an unpacked copy), then where an install puts the data relative
   // to the program: share/games/korvald beside games/, as a distribution's package lays it out,

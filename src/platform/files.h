@@ -95,6 +95,14 @@ void report_to_player(std::string_view text);
 std::filesystem::path path_from_utf8(std::string_view text);
 std::string utf8_from_path(const std::filesystem::path& path);
 
+// The folder of the player's settings: $XDG_CONFIG_HOME/korvald/ (default ~/.config/korvald/),
+// on Windows %APPDATA%\korvald\, beside the saved game.
+std::filesystem::path player_settings_folder();
+// The player's folder and the settings file in it as the player is told of them, in the system's
+// own terms: "$XDG_DATA_HOME/korvald/ (~/.local/share/korvald/)", "%APPDATA%\korvald\".
+const char* player_folder_named();
+const char* settings_file_named();
+
 class Files {
  public:
   Files(std::filesystem::path data_dir, std::filesystem::path save_dir)

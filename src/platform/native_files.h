@@ -52,5 +52,9 @@ bool process_running(std::int64_t number);
 std::filesystem::path executable_path();
 // The folder where programs keep their users' files: the player's folder is made inside it.
 std::filesystem::path user_data_folder();
+// The folder where programs keep their users' settings; on Windows the same as the one above.
+std::filesystem::path user_config_folder();
+// The user's own pictures folder, as the desktop names it; nothing when it names none.
+std::optional<std::filesystem::path> pictures_folder();
 
 }  // namespace korvald::native

@@ -9,9 +9,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "platform/console.h"
+#include "platform/files.h"
+#include "platform/local_time.h"
 #include "platform/native_files.h"
 
 namespace korvald::native {
@@ -103,11 +107,44 @@ fs::path executable_path() {
   return error ? fs::path() : self;
 }
 
+namespace {
+
+std::string home() {
+  const char* home = std::getenv("HOME");
+  return home && *home ? home : ".";
+}
+
+// "$HOME/Pictures" and the like, as the desktop's folder list writes them.
+fs::path expand_home(std::string value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
+  if (value.starts_with("$HOME")) value = home() + value.substr(5);
+  return value;
+}
+
+}  // namespace
+
 fs::path user_data_folder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / ".local" / "share";
+  return fs::path(home()) / ".local" / "share";
+}
+
+fs::path user_config_folder() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return xdg;
+  return fs::path(home()) / ".config";
+}
+
+// XDG_PICTURES_DIR, from the environment or from the desktop's list of the user's folders.
+std::optional<fs::path> pictures_folder() {
+  if (const char* named = std::getenv("XDG_PICTURES_DIR"); named && *named == '/') return named;
+  std::ifstream list(user_config_folder() / "user-dirs.dirs");
+  for (std::string line; std::getline(list, line);) {
+    const std::string key = "XDG_PICTURES_DIR=";
+    if (line.starts_with(key)) return expand_home(line.substr(key.size()));
+  }
+  return std::nullopt;
 }
 
 }  // namespace korvald::native
@@ -120,6 +157,22 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 // Bytes arrive as they were sent on POSIX systems: there is nothing to change.
 void read_standard_input_as_bytes() {}
+
+const char* player_folder_named() { return "$XDG_DATA_HOME/korvald/\n(~/.local/share/korvald/)"; }
+
+const char* settings_file_named() {
+  return "$XDG_CONFIG_HOME/korvald/korvald.cfg (~/.config/korvald/korvald.cfg)";
+}
+
+// A program started from a terminal has it as its standard streams already.
+void answer_in_console() {}
+
+std::optional<std::tm> local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return std::nullopt;
+  return local;
+}
 
 }  // namespace korvald
 

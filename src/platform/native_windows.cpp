@@ -9,7 +9,9 @@
 // Only after windows.h:
 #include <fcntl.h>
 #include <io.h>
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +21,8 @@
 #include <memory>
 
 #include "platform/console.h"
+#include "platform/files.h"
+#include "platform/local_time.h"
 #include "platform/native_files.h"
 
 namespace korvald::native {
@@ -195,6 +199,19 @@ fs::path user_data_folder() {
   return ".";
 }
 
+// Settings follow the user as the saved game does.
+fs::path user_config_folder() { return user_data_folder(); }
+
+// The Pictures folder the user sees in Explorer, wherever it was moved to.
+std::optional<fs::path> pictures_folder() {
+  PWSTR folder = nullptr;
+  std::optional<fs::path> found;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, KF_FLAG_DEFAULT, nullptr, &folder)))
+    found = fs::path(folder);
+  CoTaskMemFree(folder);
+  return found;
+}
+
 }  // namespace korvald::native
 
 namespace korvald {
@@ -213,6 +230,36 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 
 // In text mode the C library would turn "\r\n" into "\n" and end the input at a Ctrl-Z byte.
 void read_standard_input_as_bytes() { _setmode(_fileno(stdin), _O_BINARY); }
+
+const char* player_folder_named() { return "%APPDATA%\\korvald\\"; }
+
+const char* settings_file_named() { return "%APPDATA%\\korvald\\korvald.cfg"; }
+
+namespace {
+
+bool has_standard_handle(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+// A window program gets no console of its own. Started from a console (a command prompt), it
+// writes into that one instead; redirected streams stay as they were given.
+void answer_in_console() {
+  const bool output = has_standard_handle(STD_OUTPUT_HANDLE);
+  const bool errors = has_standard_handle(STD_ERROR_HANDLE);
+  if ((output && errors) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!output && std::freopen("CONOUT$", "w", stdout)) std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (!errors && std::freopen("CONOUT$", "w", stderr)) std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+std::optional<std::tm> local_time_now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_s(&local, &now) != 0) return std::nullopt;
+  return local;
+}
 
 }  // namespace korvald
 

@@ -12,7 +12,8 @@
 namespace korvald {
 
 // The player's pictures folder (XDG_PICTURES_DIR, from the environment or from
-// ~/.config/user-dirs.dirs) when it exists, else the folder of the saved game.
+// ~/.config/user-dirs.dirs; on Windows the Pictures folder) when it exists, else the folder of
+// the saved game.
 std::filesystem::path screenshot_folder(const Files& files);
 
 struct SavedScreenshot {

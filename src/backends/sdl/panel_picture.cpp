@@ -60,6 +60,21 @@ std::string PanelPicture::key_at(int x_units, int y_units) const {
   return panel_key_at(lines_[row], column);
 }
 
+std::optional<PictureRect> PanelPicture::key_place(const std::string& key) const {
+  for (std::size_t row = 0; row < lines_.size(); ++row) {
+    const PanelLine& line = lines_[row];
+    const int top = TOP_MARGIN + static_cast<int>(row) * PANEL_LINE_HEIGHT - 1;
+    if (panel_key_at(line, -1) == key)  // the row's only key
+      return PictureRect{TEXT_LEFT - 2, top, PANEL_WIDTH - TEXT_LEFT, PANEL_LINE_HEIGHT + 1};
+    for (int column = 0; column < static_cast<int>(line.keys.size()); ++column) {
+      if (panel_key_at(line, column) != key) continue;
+      return PictureRect{TEXT_LEFT + column * GLYPH_SIZE - 2, top,
+                         static_cast<int>(key.size()) * GLYPH_SIZE + 3, PANEL_LINE_HEIGHT + 1};
+    }
+  }
+  return std::nullopt;
+}
+
 const std::vector<std::uint32_t>& PanelPicture::render(int height_units) {
   if (!changed_ && height_units == height_) return pixels_;
   changed_ = false;

@@ -3,9 +3,11 @@
 // colours, one pixel a panel unit, PANEL_WIDTH units wide and as tall as the picture beside it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/picture_geometry.h"
 #include "platform/companion_text.h"
 
 namespace korvald {
@@ -22,6 +24,9 @@ class PanelPicture {
   // The key whose row is at (x, y) in panel units of the panel last rendered, as the panel names
   // it, or empty.
   std::string key_at(int x_units, int y_units) const;
+  // Where the panel last rendered shows this key, in panel units: its first row, or the key
+  // itself on a row of a few; nothing where it is not shown.
+  std::optional<PictureRect> key_place(const std::string& key) const;
 
  private:
   CompanionText text_;

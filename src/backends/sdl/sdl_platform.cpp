@@ -11,16 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <thread>
 
+#include "backends/sdl/controller_cursor.h"
 #include "backends/sdl/sdl_keyboard.h"
 #include "backends/sdl/sdl_tones.h"
 #include "backends/sdl/sdl_window.h"
 #include "backends/sdl/typed_text.h"
 #include "platform/board_squares.h"
 #include "platform/key_script.h"
+#include "platform/local_time.h"
 #include "platform/picture_scaler.h"
 #include "platform/screenshots.h"
 
@@ -40,6 +41,10 @@ constexpr std::int64_t SOUND_REST_AFTER_US = 250'000;
 // every device they try in vain, where the player needs one line of ours instead.
 template <typename Work>
 auto with_stderr_quiet(Work work) {
+#ifdef _WIN32
+  // Windows' drivers report to the debugger, not to standard error.
+  return work();
+#else
   struct Restore {
     int saved, nowhere;
     ~Restore() {
@@ -55,11 +60,16 @@ auto with_stderr_quiet(Work work) {
   Restore restore{dup(STDERR_FILENO), open("/dev/null", O_WRONLY | O_CLOEXEC)};
   if (restore.saved >= 0 && restore.nowhere >= 0) dup2(restore.nowhere, STDERR_FILENO);
   return work();
+#endif
 }
 
 // Why the system would refuse the files a window needs (its connection to the display among
 // them), or nothing: too many open files is not a missing display.
 std::string descriptors_refused() {
+#ifdef _WIN32
+  // On Windows a window takes none of the C library's file descriptors.
+  return "";
+#else
   constexpr int WANTED = 8;  // about what connecting to the display takes
   int opened[WANTED];
   int count = 0, error = 0;
@@ -73,6 +83,7 @@ std::string descriptors_refused() {
   }
   while (count > 0) close(opened[--count]);
   return error == EMFILE || error == ENFILE ? std::strerror(error) : "";
+#endif
 }
 
 std::string no_display_message() {
@@ -132,10 +143,8 @@ struct SdlSession {
 };
 
 int local_time_of_day() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (!localtime_r(&now, &local)) return 0;
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const auto local = local_time_now();
+  return local ? local->tm_hour * 3600 + local->tm_min * 60 + local->tm_sec : 0;
 }
 
 // The keys typed but not yet taken, each from the moment of the game's pace it may be taken.
@@ -167,7 +176,7 @@ class KeyQueue {
 // Writes the keys the game takes, each after the wait since the one before, as a script of keys.
 class KeyRecorder {
  public:
-  explicit KeyRecorder(const std::string& path) : file_(path) {
+  explicit KeyRecorder(const std::string& path) : file_(path_from_utf8(path)) {
     if (!file_.failure().empty())
       throw std::runtime_error("cannot write the recording " + path + ": " + file_.failure());
   }
@@ -312,6 +321,7 @@ class SdlPlatform final : public Platform {
     if (!window_) return;
     window_->set_companion(text);
     companion_ = text;
+    follow_moment();
     companion_changed_ = companion_changed_ || window_->panel_shown();
   }
 
@@ -361,6 +371,7 @@ class SdlPlatform final : public Platform {
   // Sleeps until an event, the clock's next second, a frame to show, or at most `longest_us`.
   void rest(std::int64_t longest_us) {
     open_sound_once();
+    open_controllers_once();
     service(real_us());
     count_time_waited();
     if (closed_ || keys_.ready(caught_up_us_)) return;
@@ -446,6 +457,18 @@ class SdlPlatform final : public Platform {
       case SDL_KEYDOWN:
         handle_key(event.key);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        connect_controller(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        disconnect_controller(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        controller_button(event.cbutton.button);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        controller_axis(event.caxis.axis, event.caxis.value);
+        break;
       case SDL_MOUSEBUTTONDOWN:  // a tap on a touch screen comes as a click too
         if (event.button.button == SDL_BUTTON_LEFT) click(event.button.x, event.button.y);
         break;
@@ -506,14 +529,138 @@ class SdlPlatform final : public Platform {
     }
   }
 
+  // Game controllers are looked for once the first picture is up, and whenever one is plugged in.
+  void open_controllers_once() {
+    if (controllers_opened_ || closed_) return;
+    controllers_opened_ = true;
+    with_stderr_quiet([] { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER); });
+  }
+
+  void connect_controller(int device) {
+    SDL_GameController* controller = SDL_GameControllerOpen(device);
+    if (!controller) return;
+    controllers_.push_back(controller);
+    window_->set_controller_note(CONTROLLER_NOTE);
+    follow_moment();
+  }
+
+  void disconnect_controller(SDL_JoystickID instance) {
+    SDL_GameController* controller = SDL_GameControllerFromInstanceID(instance);
+    const auto found = std::find(controllers_.begin(), controllers_.end(), controller);
+    if (found == controllers_.end()) return;
+    SDL_GameControllerClose(controller);
+    controllers_.erase(found);
+    if (controllers_.empty()) window_->set_controller_note({});
+    follow_moment();
+  }
+
+  // The highlight follows what the game asks for now.
+  void follow_moment() {
+    std::vector<CompanionKey> keys = companion_.keys;
+    const auto& own = window_panel_keys();
+    keys.insert(keys.end(), own.begin(), own.end());
+    cursor_.set_choices(companion_.squares_typed, companion_.white_at_bottom, listed_keys(keys),
+                        listed_keys(companion_.keys).size());
+    show_highlight();
+  }
+
+  void show_highlight() {
+    if (!window_) return;
+    std::optional<Highlight> highlight;
+    if (!controllers_.empty()) {
+      const CursorTarget target = cursor_.target();
+      if (target.on_square) {
+        const SquareAnchor anchor =
+            square_anchor(target.square.file, target.square.rank, companion_.white_at_bottom);
+        highlight = Highlight{{anchor.x, anchor.y - BOARD_SQUARE_HEIGHT, BOARD_SQUARE_WIDTH + 1,
+                               BOARD_SQUARE_HEIGHT + 1},
+                              {}};
+      } else if (!target.key.empty()) {
+        highlight = Highlight{{}, target.key};
+      }
+    }
+    window_->set_highlight(highlight);
+    window_changed_ = true;
+  }
+
+  // The d-pad moves the highlight, A presses what it is over, B takes back a move where the
+  // panel offers it. Esc ends a game, so it wants A twice.
+  void controller_button(int button) {
+    // The panel is the controller's key pad: a first press shows it, and does no more.
+    if (!window_->panel_shown()) {
+      switch_panel();
+      return;
+    }
+    switch (button) {
+      case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return controller_step(0, -1);
+      case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return controller_step(0, 1);
+      case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return controller_step(-1, 0);
+      case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return controller_step(1, 0);
+      case SDL_CONTROLLER_BUTTON_A:
+        return controller_press(cursor_.target());
+      case SDL_CONTROLLER_BUTTON_B:
+        if (std::any_of(companion_.keys.begin(), companion_.keys.end(),
+                        [](const CompanionKey& key) { return key.keys == "X"; }))
+          keys_.push('X', key_ready_us_);
+        escape_armed_ = false;
+        return;
+      default:
+        return;
+    }
+  }
+
+  void controller_step(int right, int down) {
+    escape_armed_ = false;
+    cursor_.step(right, down);
+    show_highlight();
+  }
+
+  // The stick steps as the d-pad does, once each time it is pushed past the middle of its way.
+  void controller_axis(int axis, int value) {
+    constexpr int PUSHED = 16'000;
+    const int direction = value > PUSHED ? 1 : value < -PUSHED ? -1 : 0;
+    int& held = axis == SDL_CONTROLLER_AXIS_LEFTX ? stick_x_ : stick_y_;
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    if (direction == held) return;
+    held = direction;
+    if (direction == 0) return;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+      controller_step(direction, 0);
+    else
+      controller_step(0, direction);
+  }
+
+  void controller_press(const CursorTarget& target) {
+    if (target.on_square) {
+      escape_armed_ = false;
+      keys_.push('A' + target.square.file - 1, key_ready_us_);
+      keys_.push('0' + target.square.rank, key_ready_us_);
+      return;
+    }
+    if (target.key == "Esc" && !escape_armed_) {
+      escape_armed_ = true;
+      show_notice("Esc: press A again to confirm");
+      return;
+    }
+    escape_armed_ = false;
+    if (const WindowKeyRow* own = window_key_named(target.key))
+      (this->*own->act)();
+    else if (const auto code = panel_key_code(target.key))
+      keys_.push(*code, key_ready_us_);
+  }
+
   void take_screenshot() {
     // The game's own picture, unless the player asked for the look in screenshots too.
     const SavedScreenshot shot = save_screenshot(
         screen(), files(), settings_.scanlines && settings_.scanlines_in_screenshots);
     if (shot.failure.empty()) {
-      std::printf("korvald: screenshot saved as %s\n", shot.path.c_str());
+      std::printf("korvald: screenshot saved as %s\n", utf8_from_path(shot.path).c_str());
       std::fflush(stdout);
-      show_notice("Screenshot " + shot.path.filename().string());
+      show_notice("Screenshot " + utf8_from_path(shot.path.filename()));
     } else {
       report_to_player("could not save a screenshot as " + utf8_from_path(shot.path) + ": " +
                        shot.failure);
@@ -609,6 +756,14 @@ class SdlPlatform final : public Platform {
   std::array<std::uint8_t, Screen::WIDTH * Screen::HEIGHT> picture_{};
   std::string notice_;
   CompanionText companion_;
+  std::vector<SDL_GameController*> controllers_;
+  ControllerCursor cursor_;
+  bool controllers_opened_ = false;
+  bool escape_armed_ = false;
+  int stick_x_ = 0, stick_y_ = 0;
+  static constexpr const char* CONTROLLER_NOTE =
+      "Controller: the d-pad or stick moves the highlight, A presses, B takes back a move, "
+      "and Esc wants A twice.";
   std::int64_t notice_until_us_ = 0;
   int polls_since_clock_read_ = 0;
   int window_scale_ = 0;

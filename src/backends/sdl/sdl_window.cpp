@@ -107,6 +107,29 @@ void scale_panel(const std::vector<std::uint32_t>& panel, int height_units, int 
   }
 }
 
+// A highlight's outline: a white band round it, a black one inside, so that it shows on every
+// colour of the picture and the panel.
+struct OutlineBand {
+  PictureRect rect;
+  bool white;
+};
+
+std::vector<OutlineBand> outline_bands(const PictureRect& r) {
+  constexpr int BAND = 2;
+  std::vector<OutlineBand> bands;
+  for (int ring = 0; ring < 2; ++ring) {
+    const int inset = ring * BAND;
+    const PictureRect in{r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+    if (in.width <= 2 * BAND || in.height <= 2 * BAND) break;
+    const bool white = ring == 0;
+    bands.push_back({{in.x, in.y, in.width, BAND}, white});
+    bands.push_back({{in.x, in.y + in.height - BAND, in.width, BAND}, white});
+    bands.push_back({{in.x, in.y, BAND, in.height}, white});
+    bands.push_back({{in.x + in.width - BAND, in.y, BAND, in.height}, white});
+  }
+  return bands;
+}
+
 // Draws into the window's own pixels with the program's scaler: no graphics driver is loaded,
 // which keeps start-up quick and the process small, and a change of a few text cells costs a
 // few picture rows.
@@ -190,6 +213,18 @@ class SurfacePresenter final : public Presenter {
                       width * ARGB_BYTES, format.format, origin, surface->pitch);
   }
 
+  void outline(const PictureRect& rect) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    for (const OutlineBand& band : outline_bands(rect)) {
+      SDL_Rect area{band.rect.x, band.rect.y, band.rect.width, band.rect.height};
+      SDL_FillRect(surface, &area,
+                   band.white ? SDL_MapRGB(surface->format, 255, 255, 255)
+                              : SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    SDL_UpdateWindowSurface(window_);
+  }
+
   SDL_Window* window_;
   PictureScaler scaler_;
   std::vector<std::uint8_t> staging_;
@@ -240,6 +275,18 @@ class RendererPresenter final : public Presenter {
     SDL_RenderCopy(renderer_.get(), source, nullptr, &target);
     if (scanlines) draw_scanlines(picture);
     if (panel && layout.text_scale > 0) copy_panel(layout, *panel);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+  // The renderer's picture is drawn whole each time, so the outline comes with the next present:
+  // the last frame is drawn again under it.
+  void outline(const PictureRect& rect) override {
+    for (const OutlineBand& band : outline_bands(rect)) {
+      const std::uint8_t level = band.white ? 255 : 0;
+      SDL_SetRenderDrawColor(renderer_.get(), level, level, level, 255);
+      const SDL_Rect area{band.rect.x, band.rect.y, band.rect.width, band.rect.height};
+      SDL_RenderFillRect(renderer_.get(), &area);
+    }
     SDL_RenderPresent(renderer_.get());
   }
 
@@ -394,6 +441,10 @@ void SdlWindow::show(const std::uint8_t* pixels) {
   std::memcpy(shown_.data(), pixels, shown_.size());
   presenter_->draw(pixels, first, last, everything_, panel_shown_ ? &panel_ : nullptr, scanlines_);
   everything_ = false;
+  if (const auto rect = highlight_rect()) {
+    presenter_->outline(*rect);
+    everything_ = true;  // the outline is over the picture: the next show wipes it whole
+  }
 }
 
 void SdlWindow::show_panel(bool shown) {
@@ -436,6 +487,12 @@ bool SdlWindow::sized_for_panel() const {
 int SdlWindow::player_scale() const { return sized_for_panel() ? player_scale_ : picture_scale(); }
 
 std::string SdlWindow::panel_foot() const {
+  const std::string room = room_note();
+  if (controller_note_.empty()) return room;
+  return room.empty() ? controller_note_ : room + " " + controller_note_;
+}
+
+std::string SdlWindow::room_note() const {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const WindowLayout layout = fit_window(width, height, true);
@@ -458,6 +515,33 @@ bool SdlWindow::switch_fullscreen() {
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   everything_ = true;
   return true;
+}
+
+void SdlWindow::set_highlight(const std::optional<Highlight>& highlight) {
+  if (highlight == highlight_) return;
+  highlight_ = highlight;
+  everything_ = true;
+}
+
+std::optional<PictureRect> SdlWindow::highlight_rect() const {
+  if (!highlight_) return std::nullopt;
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  const WindowLayout layout = fit_window(width, height, panel_shown_);
+  if (highlight_->panel_key.empty()) {
+    const PictureRect& p = layout.picture;
+    const PictureRect& r = highlight_->screen_rect;
+    const int left = p.x + r.x * p.width / Screen::WIDTH;
+    const int top = p.y + r.y * p.height / Screen::HEIGHT;
+    return PictureRect{left, top, p.x + (r.x + r.width) * p.width / Screen::WIDTH - left,
+                       p.y + (r.y + r.height) * p.height / Screen::HEIGHT - top};
+  }
+  if (layout.text_scale == 0) return std::nullopt;
+  const auto place = panel_.key_place(highlight_->panel_key);
+  if (!place) return std::nullopt;
+  const int scale = layout.text_scale;
+  return PictureRect{layout.panel.x + place->x * scale, layout.panel.y + place->y * scale,
+                     place->width * scale, place->height * scale};
 }
 
 PointedAt SdlWindow::pointed_at(int x, int y) const {

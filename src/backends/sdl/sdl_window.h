@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backends/sdl/panel_picture.h"
+#include "backends/sdl/picture_geometry.h"
 #include "backends/sdl/settings.h"
 #include "platform/screen.h"
 
@@ -24,6 +26,17 @@ class Presenter {
   // beside the picture where there is room; the monitor's look over the picture when asked for.
   virtual void draw(const std::uint8_t* pixels, int first, int last, bool everything,
                     PanelPicture* panel, bool scanlines) = 0;
+  // Outlines this rectangle of the window over whatever is drawn there; the next draw() is then
+  // asked for everything, which wipes it.
+  virtual void outline(const PictureRect& rect) = 0;
+};
+
+// What a controller's highlight is over: a rectangle of the game's screen (in its pixels), or a
+// key of the panel as the panel names it.
+struct Highlight {
+  PictureRect screen_rect;  // used when `panel_key` is empty
+  std::string panel_key;
+  friend bool operator==(const Highlight&, const Highlight&) = default;
 };
 
 // What a point of the window shows: a pixel of the game's screen, or a key's row of the panel.
@@ -64,6 +77,12 @@ class SdlWindow {
   // Full screen or back; false, with the window left as it was, where the desktop offers no
   // full screen.
   bool switch_fullscreen();
+  // The controller's highlight, drawn by the window over the picture or the panel and never into
+  // the screen; none without a value.
+  void set_highlight(const std::optional<Highlight>& highlight);
+  // A word for the panel's foot on the controller, or empty.
+  void set_controller_note(const std::string& note) { controller_note_ = note; }
+
   // What the window shows at (x, y), in the window's own coordinates (as its mouse events are).
   PointedAt pointed_at(int x, int y) const;
 
@@ -80,7 +99,13 @@ class SdlWindow {
   // The window's size keeps the panel in the desktop's usable area.
   bool sized_for_panel() const;
   std::string panel_foot() const;
+  std::string room_note() const;
 
+  // The highlight's rectangle in the window's pixels, if it shows.
+  std::optional<PictureRect> highlight_rect() const;
+
+  std::optional<Highlight> highlight_;
+  std::string controller_note_;
   bool panel_shown_ = false;
   int player_scale_ = 0;
   int panel_width_ = 0, panel_height_ = 0;  // the size given to the window for the panel

@@ -156,13 +156,7 @@ std::string settings_text(const Settings& settings, std::string_view previous) {
   return text;
 }
 
-SettingsFile SettingsFile::locate() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg == '/') return SettingsFile(std::filesystem::path(xdg) / "korvald" / FILE_NAME);
-  const char* home = std::getenv("HOME");
-  return SettingsFile(std::filesystem::path(home && *home ? home : ".") / ".config" / "korvald" /
-                      FILE_NAME);
-}
+SettingsFile SettingsFile::locate() { return SettingsFile(player_settings_folder() / FILE_NAME); }
 
 Settings SettingsFile::load() {
   const WholeFile file = read_whole_file(path_);

@@ -1,6 +1,7 @@
 #pragma once
 // The player's window settings, kept between runs in $XDG_CONFIG_HOME/korvald/korvald.cfg
-// (default ~/.config/korvald/korvald.cfg). The defaults are the game as it always was.
+// (default ~/.config/korvald/korvald.cfg; on Windows %APPDATA%\korvald\korvald.cfg). The
+// defaults are the game as it always was.
 
 #include <filesystem>
 #include <optional>
@@ -58,7 +59,7 @@ const char* tone_sound_name(ToneSound sound);
 class SettingsFile {
  public:
   explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
-  // $XDG_CONFIG_HOME/korvald/korvald.cfg, else ~/.config/korvald/korvald.cfg.
+  // korvald.cfg in the player's settings folder (player_settings_folder).
   static SettingsFile locate();
 
   // The kept settings, or the defaults when there is no file. A file with damaged or unknown
