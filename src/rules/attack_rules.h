@@ -244,22 +244,24 @@ constexpr StrikeMasks make_strike_masks() {
 
 inline constexpr StrikeMasks STRIKE_MASKS = make_strike_masks();
 
-// A slider's strikes along directions [first, last): each ray up to and with its nearest piece.
-inline std::uint64_t slider_strikes(int square, int first, int last, std::uint64_t occupied) {
-  std::uint64_t struck = 0;
-  for (int d = first; d < last; ++d) {
-    const std::uint64_t ray = STRIKE_MASKS.ray[square][d];
-    const std::uint64_t blockers = ray & occupied;
-    if (blockers == 0) {
-      struck |= ray;
-      continue;
-    }
-    // Along a ray of rising square numbers the nearest piece is the lowest bit.
-    const bool rising = DIRECTIONS[d][0] * 8 + DIRECTIONS[d][1] > 0;
-    const int nearest = rising ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-    struck |= ray & ~STRIKE_MASKS.ray[nearest][d];
-  }
-  return struck;
+// A slider's strikes along one line through the square, both ways up to and with the nearest
+// piece: the ray of falling square numbers (`lower`) and the one of rising numbers. The nearest
+// piece below is the highest bit of the lower ray; subtracting it from the pieces above flips
+// every bit from it up to the nearest piece above.
+inline std::uint64_t line_strikes(int square, int lower, int upper, std::uint64_t occupied) {
+  const std::uint64_t below = STRIKE_MASKS.ray[square][lower] & occupied;
+  const std::uint64_t above = STRIKE_MASKS.ray[square][upper] & occupied;
+  const std::uint64_t nearest_below = std::uint64_t{1} << (63 - std::countl_zero(below | 1));
+  return (STRIKE_MASKS.ray[square][lower] | STRIKE_MASKS.ray[square][upper]) &
+         (above ^ (above - nearest_below));
+}
+
+// Directions 0 and 3, 1 and 2, 5 and 4, 7 and 6 are the two ways of one line, falling first.
+inline std::uint64_t diagonal_strikes(int square, std::uint64_t occupied) {
+  return line_strikes(square, 0, 3, occupied) | line_strikes(square, 1, 2, occupied);
+}
+inline std::uint64_t straight_strikes(int square, std::uint64_t occupied) {
+  return line_strikes(square, 5, 4, occupied) | line_strikes(square, 7, 6, occupied);
 }
 
 }  // namespace board_rules_detail
@@ -325,13 +327,14 @@ inline StruckSquares struck_squares(const Board& b) {
     for_each_square_of(s.of(KNIGHT * sign),
                        [&](int square) { by[KNIGHT] |= STRIKE_MASKS.knight[square]; });
     for_each_square_of(s.of(BISHOP * sign),
-                       [&](int square) { by[BISHOP] |= slider_strikes(square, 0, 4, s.occupied); });
+                       [&](int square) { by[BISHOP] |= diagonal_strikes(square, s.occupied); });
     struck = by[PAWN] | by[KNIGHT] | by[BISHOP];
     for_each_square_of(s.of(KING * sign), [&](int square) { struck |= STRIKE_MASKS.king[square]; });
-    for_each_square_of(s.of(QUEEN * sign),
-                       [&](int square) { struck |= slider_strikes(square, 0, 8, s.occupied); });
+    for_each_square_of(s.of(QUEEN * sign), [&](int square) {
+      struck |= diagonal_strikes(square, s.occupied) | straight_strikes(square, s.occupied);
+    });
     for_each_square_of(s.of(ROOK * sign),
-                       [&](int square) { struck |= slider_strikes(square, 4, 8, s.occupied); });
+                       [&](int square) { struck |= straight_strikes(square, s.occupied); });
   }
   return s;
 }
