@@ -40,7 +40,7 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 .PHONY: web web-test
 
 web:
-	@sh tools/install-deps.sh cmake make emscripten
+	@sh tools/install-deps.sh cmake make emscripten node-terser
 	@test -f $(WEB_DIR)/cmake/CMakeCache.txt || $(WEB_ENV) emcmake cmake -S . -B $(WEB_DIR)/cmake \
 	  -DKORVALD_PAGE_DIR=$(abspath $(WEB_DIR))
 	$(WEB_ENV) cmake --build $(WEB_DIR)/cmake -j $(JOBS)

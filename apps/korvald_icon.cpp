@@ -5,6 +5,7 @@
 // the engine's name: that square beside the game's name in its own font.
 //
 //   korvald-icon OUTPUT.png SIZE
+//   korvald-icon --maskable OUTPUT.png SIZE
 //   korvald-icon --logo OUTPUT.png
 
 #include <png.h>
@@ -128,6 +129,17 @@ Canvas icon(const Screen& screen, int size) {
   return canvas;
 }
 
+// The icon a phone may cut to any shape: the square in the middle of the screen's black, small
+// enough that its corners stay inside the circle every shape keeps (four fifths of the width).
+Canvas maskable_icon(const Screen& screen, int size) {
+  Canvas canvas(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) canvas.put(x, y, {});
+  const int width = size * 58 / 100;
+  draw_square(screen, canvas, (size - width) / 2, (size - square_height(width)) / 2, width);
+  return canvas;
+}
+
 // The logo, 100 by 50 as chess programs show engine logos: on the screen's black, the square at
 // the left and beside it the game's name in white, CHESS in cyan below.
 Canvas logo(const Screen& screen) {
@@ -153,17 +165,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvald-icon: cannot write %s\n", argv[2]);
     return 1;
   }
+  const bool maskable = argc == 4 && std::strcmp(argv[1], "--maskable") == 0;
+  const char* output = argc == 3 || maskable ? argv[argc - 2] : "";
   int size = 0;
-  const std::string_view size_text = argc == 3 ? argv[2] : "";
+  const std::string_view size_text = argc == 3 || maskable ? argv[argc - 1] : "";
   std::from_chars(size_text.data(), size_text.data() + size_text.size(), size);
   if (size < 16 || size > 1024) {
     std::fprintf(stderr,
                  "usage: korvald-icon OUTPUT.png SIZE (16 to 1024)\n"
+                 "       korvald-icon --maskable OUTPUT.png SIZE\n"
                  "       korvald-icon --logo OUTPUT.png\n");
     return 2;
   }
-  if (!write_png(icon(screen, size), argv[1])) {
-    std::fprintf(stderr, "korvald-icon: cannot write %s\n", argv[1]);
+  if (!write_png(maskable ? maskable_icon(screen, size) : icon(screen, size), output)) {
+    std::fprintf(stderr, "korvald-icon: cannot write %s\n", output);
     return 1;
   }
   return 0;

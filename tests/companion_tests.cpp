@@ -401,6 +401,38 @@ TEST(CompanionEvents, AScreenshotSaysItsFolder) {
   EXPECT_EQ(session.companion.text().heading, "Which monitor?");
 }
 
+// ---- The position in words --------------------------------------------------------------------
+
+struct PositionCase {
+  const char* name;
+  const char* keys;
+  const char* words;
+};
+
+class PositionWords : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(PositionWords, SayEachSidesPiecesTheLastMoveAndWhoMoves) {
+  EXPECT_EQ(WatchedSession(GetParam().keys).companion.position_words(), GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PositionWords,
+    ::testing::Values(
+        PositionCase{"StartMenu", "", "There is no board on the screen yet."},
+        PositionCase{
+            "BlackToMove", "4{wait 6}e2e4{wait 3}",
+            "White: king e1, queen d1, rooks a1 h1, bishops c1 f1, knights b1 g1, pawns a2 b2 c2 "
+            "d2 e4 f2 g2 h2. Black: king e8, queen d8, rooks a8 h8, bishops c8 f8, knights b8 "
+            "g8, pawns a7 b7 c7 d7 e7 f7 g7 h7. Last move: 1. e4. Black to move."},
+        // A set-up half done: the pieces placed so far.
+        PositionCase{"SetUpSoFar", "5{wait 1}WK WR", "White: king a1, rook a3. Black: no pieces."},
+        PositionCase{
+            "GameOver", "4{wait 6}g2g4{wait 3}e7e5{wait 3}f2f3{wait 3}d8h4{wait 3}",
+            "White: king e1, queen d1, rooks a1 h1, bishops c1 f1, knights b1 g1, pawns a2 b2 c2 "
+            "d2 e2 f3 g4 h2. Black: king e8, queen h4, rooks a8 h8, bishops c8 f8, knights b8 "
+            "g8, pawns a7 b7 c7 d7 e5 f7 g7 h7. Last move: 2... Qh4#. The game is over."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Watching changes nothing -----------------------------------------------------------------
 
 struct Played {

@@ -29,15 +29,23 @@ std::vector<png_byte> rgba_pixels(const std::filesystem::path& file, png_uint_32
   return pixels;
 }
 
-class PageIcon : public ::testing::TestWithParam<int> {};
+// A size, and whether the icon is the one a phone may cut to any shape.
+struct IconCase {
+  int size;
+  bool maskable;
+};
+
+class PageIcon : public ::testing::TestWithParam<IconCase> {};
 
 TEST_P(PageIcon, IsTheIconDrawingAtItsSize) {
-  const int size = GetParam();
-  const std::filesystem::path kept =
-      std::filesystem::path(KORVALD_PAGE_ICONS) / ("korvald-" + std::to_string(size) + ".png");
+  const auto [size, maskable] = GetParam();
+  const std::string name =
+      std::string("korvald-") + (maskable ? "maskable-" : "") + std::to_string(size) + ".png";
+  const std::filesystem::path kept = std::filesystem::path(KORVALD_PAGE_ICONS) / name;
   const std::filesystem::path drawn = korvald::testing::fresh_temp_dir("page-icon") / "korvald.png";
-  const std::string command =
-      std::string("'") + KORVALD_ICON_PATH + "' '" + drawn.string() + "' " + std::to_string(size);
+  const std::string options = maskable ? "--maskable " : "";
+  const std::string command = std::string("'") + KORVALD_ICON_PATH + "' " + options + "'" +
+                              drawn.string() + "' " + std::to_string(size);
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
   png_uint_32 kept_width = 0, kept_height = 0, drawn_width = 0, drawn_height = 0;
@@ -47,10 +55,17 @@ TEST_P(PageIcon, IsTheIconDrawingAtItsSize) {
   EXPECT_EQ(kept_width, drawn_width);
   EXPECT_EQ(kept_height, drawn_height);
   EXPECT_TRUE(kept_pixels == drawn_pixels)
-      << kept << " is not what korvald-icon draws now; draw it again with: korvald-icon " << kept
-      << " " << size;
+      << kept << " is not what korvald-icon draws now; draw it again with: korvald-icon " << options
+      << kept << " " << size;
+  if (maskable) {
+    // Opaque to the corners, or the phone's shape shows a hole.
+    for (std::size_t i = 3; i < drawn_pixels.size(); i += 4) ASSERT_EQ(drawn_pixels[i], 255);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PageIcon, ::testing::Values(32, 180, 192, 512));
+INSTANTIATE_TEST_SUITE_P(Sizes, PageIcon,
+                         ::testing::Values(IconCase{32, false}, IconCase{180, false},
+                                           IconCase{192, false}, IconCase{512, false},
+                                           IconCase{512, true}));
 
 }  // namespace

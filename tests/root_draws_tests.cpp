@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,7 +94,8 @@ void PrintTo(const DrawnGame& game, std::ostream* out) { *out << game.name; }
 class DrawnWhileAhead : public ::testing::TestWithParam<DrawnGame> {};
 
 // Where the engine drew while ahead it now plays on, whatever its random draws; where every
-// other move loses by its own search, it takes the draw, and says so with a draw's score. The
+// other move loses by its own search, it takes the draw (or leaves it to the other side), and
+// says so with a draw's score. The
 // move it played in the game is one the rule knows as a draw.
 TEST_P(DrawnWhileAhead, PlaysOnWhereItStaysAhead) {
   const DrawnGame& c = GetParam();
@@ -114,7 +116,7 @@ TEST_P(DrawnWhileAhead, PlaysOnWhereItStaysAhead) {
     ASSERT_TRUE(result.move);
     EXPECT_EQ(among(draws, *result.move), !c.plays_on) << coordinate_text(*result.move);
     if (!c.plays_on) {
-      EXPECT_EQ(score, 0);
+      EXPECT_LE(std::abs(score), 1) << "a draw, sure or for the other side to take";
     }
   }
 }

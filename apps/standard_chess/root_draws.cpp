@@ -37,6 +37,7 @@ std::string repetition_key(const ChessPosition& position) {
 std::vector<RootScore> root_draws(const ChessPosition& position,
                                   const std::vector<std::string>& earlier, bool ahead) {
   std::vector<RootScore> draws;
+  const Side mover = position.side_to_move();
   std::vector<std::string> before = earlier;
   before.push_back(repetition_key(position));
   for (const ChessMove& move : position.legal_moves()) {
@@ -44,21 +45,25 @@ std::vector<RootScore> root_draws(const ChessPosition& position,
     ChessPosition after = position;
     after.play(move);
     const PositionStatus status = after.status();
-    bool draw = status == PositionStatus::stalemate ||
-                (status == PositionStatus::playing && repeated_or_fifty(after, before));
+    const bool draw = status == PositionStatus::stalemate ||
+                      (status == PositionStatus::playing && repeated_or_fifty(after, before));
+    bool allows_draw = false;
     if (!draw && ahead && status == PositionStatus::playing) {
       before.push_back(repetition_key(after));
       for (const ChessMove& reply : after.legal_moves()) {
         ChessPosition answered = after;
         answered.play(reply);
         if (repeated_or_fifty(answered, before)) {
-          draw = true;
+          allows_draw = true;
           break;
         }
       }
       before.pop_back();
     }
     if (draw) draws.push_back({move.code, 0, ScoreBound::exact});
+    // A draw the other side must choose is at worst a draw: one unit above a certain one, so
+    // that where every move may draw, the engine still plays on.
+    if (allows_draw) draws.push_back({move.code, mover == WHITE ? 1 : -1, ScoreBound::exact});
   }
   return draws;
 }

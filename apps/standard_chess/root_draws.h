@@ -27,7 +27,7 @@ constexpr int AHEAD_MARGIN = 300;
 // The root moves of `position` that draw at once (a third repetition of a position, counting
 // the `earlier` positions of the game, oldest first; a stalemate; the fiftieth move of each side
 // without a capture or a pawn's move), settled at 0. With `ahead`, also the moves after which
-// the other side can draw so at once.
+// the other side can draw so at once, settled one unit better for the mover than a sure draw.
 std::vector<RootScore> root_draws(const ChessPosition& position,
                                   const std::vector<std::string>& earlier, bool ahead);
 

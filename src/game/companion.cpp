@@ -106,6 +106,36 @@ std::string game_end_text(const Game& g, GameEnd end, const ChessPosition& posit
   return "The game is over";
 }
 
+// The pieces of one side on a board layer, the king first and the pawns last, each kind with
+// its squares from a1 on: "White: king g1, rooks a1 f1, pawns f2 g2 h2".
+std::string pieces_in_words(const BoardLayer& layer, int side) {
+  static constexpr const char* NAMES[][2] = {
+      {"", ""},          {"pawn", "pawns"},   {"knight", "knights"}, {"bishop", "bishops"},
+      {"rook", "rooks"}, {"queen", "queens"}, {"king", "kings"}};
+  std::string text = side_name(side);
+  text += ':';
+  bool any = false;
+  for (int kind = KING; kind >= PAWN; --kind) {
+    const int code = side == WHITE ? kind : -kind;
+    std::string squares;
+    int count = 0;
+    for (int file = 1; file <= 8; ++file)
+      for (int rank = 1; rank <= 8; ++rank)
+        if (layer[rank][file] == code) {
+          squares += ' ';
+          squares += static_cast<char>('a' + file - 1);
+          squares += static_cast<char>('0' + rank);
+          ++count;
+        }
+    if (count == 0) continue;
+    text += any ? ", " : " ";
+    text += NAMES[kind][count > 1 ? 1 : 0] + squares;
+    any = true;
+  }
+  if (!any) text += " no pieces";
+  return text + ".";
+}
+
 }  // namespace
 
 Companion::Companion(Game& g) : game_(g) {
@@ -338,6 +368,24 @@ void Companion::describe_moment(const Game& g) {
     default:
       break;
   }
+}
+
+std::string Companion::position_words() const {
+  if (!board_shown_ && moment_ != GameNews::set_up_square && moment_ != GameNews::set_up_piece &&
+      moment_ != GameNews::set_up_side)
+    return "There is no board on the screen yet.";
+  const Game& g = game_;
+  std::string text = pieces_in_words(g.board[1], WHITE) + " " + pieces_in_words(g.board[1], BLACK);
+  if (!moves_.empty()) {
+    const CompanionMove& last = moves_.back();
+    text += " Last move: " + std::to_string(last.number) + (last.white ? ". " : "... ") + last.san +
+            ".";
+  }
+  if (moment_ == GameNews::game_over_prompt)
+    text += " The game is over.";
+  else if (board_shown_)
+    text += std::string(" ") + side_name(g.side_to_move) + " to move.";
+  return text;
 }
 
 void Companion::publish(const Game& g) {

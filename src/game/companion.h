@@ -27,6 +27,9 @@ class Companion final : public GameWatcher, public PlatformListener {
   void screenshot_taken(const std::filesystem::path& folder, bool saved) override;
 
   const CompanionText& text() const { return text_; }
+  // Where the pieces stand, for a player who cannot see the screen: each side's pieces by
+  // square, the last move, and whose move it is (or that the game is over).
+  std::string position_words() const;
 
  private:
   void heard(const Game& g, const GameNewsItem& item);

@@ -12,8 +12,10 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import {after, before, describe, test} from 'node:test';
 
 import {VIEWPORT, openBrowser as openBrowserIn, startStaticServer, waitForState} from './support.mjs';
@@ -558,7 +560,7 @@ const PHONE_SCREENSHOTS = process.env.KORVALD_PHONE_SCREENSHOTS;
 const openPhone = (orientation) =>
     openBrowser({viewport: PHONE[orientation], hasTouch: true, isMobile: true, deviceScaleFactor: 2});
 
-// Taps keys of the pad, each by its name ("E", "2", "Escape", "Space").
+// Taps keys of the pad, each by its name ("E", "2", "Esc end (Escape)", "Space").
 async function tapKeys(page, ...names) {
   for (const name of names) await page.getByRole('button', {name, exact: true}).tap();
 }
@@ -597,8 +599,8 @@ const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.
 
 // Every key the game takes: files, ranks and level digits, the commands, the answers and the
 // set-up's and the promotion's letters.
-const PAD_KEYS = [...'ABCDEFGH', ...'1234567890', '+', 'Minus', 'S', 'X', 'M', 'Escape', 'Y', 'N',
-                  'W', 'K', 'Q', 'R', 'P', 'Space'];
+const PAD_KEYS = [...'ABCDEFGH', ...'1234567890', '+', '\u2212 level', 'S', 'X', 'M',
+                  'Esc end (Escape)', 'Y', 'N', 'W', 'K', 'Q', 'R', 'P', 'Space'];
 
 describe('on a phone', {timeout: 300000}, () => {
   for (const orientation of Object.keys(PHONE)) {
@@ -665,7 +667,7 @@ describe('on a phone', {timeout: 300000}, () => {
         await waitForText(page, (lines) => row(lines, 23).includes("BLACK'S MOVE"));
 
         if (!whiteAtBottom) {
-          await tapKeys(page, 'Escape');
+          await tapKeys(page, 'Esc end (Escape)');
           await waitForText(page, gameOver);
           // "Y" or "1" would start anew and any other key would end the game: a stray tap on the
           // board must not answer.
@@ -1115,3 +1117,311 @@ describe('the companion panel', {timeout: 600000}, () => {
   });
 });
 
+
+// ---------------------------------------------------------------------------------------------
+// The game out of the browser and back in: the saved game as a file, the game as PGN, and the
+// position said to a player who cannot see the screen.
+
+const TOOL = path.join(path.dirname(GAME ?? ''), 'korvald-tool');
+const SAVE_SEED = 11;
+const SAVE_KEYS = '1{wait 1}1{wait 1}2{wait 6}e2e4{wait 10}g1f3{wait 10}M';
+
+// The native game's player's folder after a headless run of the keys.
+function headlessFolder(seed, keys, extra = []) {
+  const out = fs.mkdtempSync(path.join(scratch, 'saved-'));
+  const result = spawnSync(GAME, ['--headless', '--seed', String(seed), '--keys', keys, ...extra],
+                           {env: {...process.env, XDG_DATA_HOME: out}, timeout: 120000});
+  assert.equal(result.status, 0, `the headless game failed: ${result.stderr}`);
+  return path.join(out, 'korvald');
+}
+
+function runTool(...args) {
+  const result = spawnSync(TOOL, args, {encoding: 'utf8', timeout: 60000});
+  return {status: result.status, stdout: result.stdout, stderr: result.stderr};
+}
+
+// The live region's text once it passes the check.
+async function liveSays(page, pattern, timeout = 20000) {
+  await page.waitForFunction((source) => new RegExp(source).test(
+      document.getElementById('companion-live').textContent), pattern.source, {timeout});
+  return page.evaluate(() => document.getElementById('companion-live').textContent);
+}
+
+async function downloadBy(page, press) {
+  const [download] = await Promise.all([page.waitForEvent('download'), press()]);
+  return {name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path())};
+}
+
+// A file dropped on the page, as a player drags one from the desktop.
+async function dropFile(page, name, bytes) {
+  await page.evaluate(({name, base64}) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name));
+    const target = document.getElementById('screen');
+    target.dispatchEvent(new DragEvent('dragover', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+    target.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, {name, base64: Buffer.from(bytes).toString('base64')});
+}
+
+const keptSave = (page) => page.evaluate((key) => localStorage.getItem(key), SAVED_GAME);
+const latin1 = (bytes) => Buffer.from(bytes).toString('latin1');
+
+describe('the game out of the browser and back in', {timeout: 300000}, () => {
+  let desktopSave;
+  before(() => {
+    desktopSave = fs.readFileSync(path.join(headlessFolder(SAVE_SEED, SAVE_KEYS), 'KORVALD.GAM'));
+  });
+
+  test('the saved game downloads as the file the window\'s game writes, and the game as the ' +
+       'PGN the tool writes of it', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/?seed=${SAVE_SEED}&keys=${encodeURIComponent(SAVE_KEYS)}`);
+      await waitForState(page, 'ended', 120000);
+      await page.getByRole('button', {name: 'File'}).click();
+      const saved = await downloadBy(
+          page, () => page.getByRole('button', {name: /Download the saved game/}).click());
+      assert.equal(saved.name, 'KORVALD.GAM');
+      assert.ok(saved.bytes.equals(desktopSave),
+                `downloaded:\n${latin1(saved.bytes)}\nthe window's game:\n${latin1(desktopSave)}`);
+      await liveSays(page, /KORVALD\.GAM downloaded/);
+
+      const pgn = await downloadBy(page, () => page.keyboard.press('Alt+G'));
+      assert.equal(pgn.name, 'KORVALD.pgn');
+      const pgnFile = path.join(scratch, 'downloaded.pgn');
+      fs.writeFileSync(pgnFile, pgn.bytes);
+      const check = runTool('pgn', '--check', pgnFile);
+      assert.equal(check.status, 0, check.stderr);
+      assert.match(check.stdout, /^game 1: 4 half-moves, \*$/m);
+      const saveFile = path.join(scratch, 'desktop.GAM');
+      fs.writeFileSync(saveFile, desktopSave);
+      const expected = runTool('pgn', saveFile);
+      assert.equal(expected.status, 0, expected.stderr);
+      assert.equal(pgn.bytes.toString('utf8'), expected.stdout);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a saved game from a file is taken once checked, resumes with 6 on the board the ' +
+       'window\'s game shows, and a damaged one is refused with the reason', async () => {
+    // A fresh profile: the site has no data, no saved game.
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      assert.equal(await keptSave(page), null);
+      const savePath = path.join(scratch, 'KORVALD.GAM');
+      fs.writeFileSync(savePath, desktopSave);
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'),
+                                           page.keyboard.press('Alt+O')]);
+      await chooser.setFiles(savePath);
+      await liveSays(page, /KORVALD\.GAM is now the saved game/);
+      assert.equal(await keptSave(page), latin1(desktopSave));
+
+      const damaged = latin1(desktopSave);
+      const BAD_FILES = [
+        {name: 'a move that is not legal', text: damaged.replace(' 5254', ' 5255'),
+         reason: /its moves are not legal in turn/},
+        {name: 'a level the game does not have', text: damaged.replace(/^( 3 {12}) 3 /, '$1 9 '),
+         reason: /not a saved game of KORVALD Chess, or it is damaged/},
+        {name: 'an empty file', text: '', reason: /not a saved game/},
+        {name: 'larger than any saved game', text: damaged + ' '.repeat(1 << 20),
+         reason: /cannot be read/},
+      ];
+      for (const bad of BAD_FILES) {
+        assert.notEqual(bad.text, damaged, bad.name);
+        await dropFile(page, 'BROKEN.GAM', Buffer.from(bad.text, 'latin1'));
+        const said = await liveSays(page, /BROKEN\.GAM was not taken/);
+        assert.match(said, bad.reason, bad.name);
+        assert.match(await page.locator('#page-note').textContent(), bad.reason);
+        assert.equal(await keptSave(page), latin1(desktopSave), `${bad.name}: the kept save changed`);
+      }
+
+      await page.keyboard.type('6');
+      const lines = await waitForText(page, (lines) => whitesTurn(lines) && moveNumber(lines) === 3);
+      assert.equal(moveNumber(lines), 3);
+      const desktop = headlessRun(SAVE_SEED, `${SAVE_KEYS}{wait 2}{esc}{wait 1}y{wait 3}6{wait 8}`);
+      const difference = firstDifference(boardPart(await screenColours(page)),
+                                         boardPart(await pngColours(page, desktop.png)));
+      assert.equal(difference, null, difference ?? '');
+
+      // Where the pieces stand, said on request (the game was 1. e4 c6 2. Nf3 Nh6).
+      await page.keyboard.press('Alt+P');
+      const position =
+          'White: king e1, queen d1, rooks a1 h1, bishops c1 f1, knights b1 f3, ' +
+          'pawns a2 b2 c2 d2 e4 f2 g2 h2. Black: king e8, queen d8, rooks a8 h8, bishops c8 f8, ' +
+          'knights b8 h6, pawns a7 b7 c6 d7 e7 f7 g7 h7. Last move: 2... Nh6. White to move.';
+      assert.equal(`${await liveSays(page, /^White: king e1/)}.`, position);
+      assert.equal(await page.locator('#companion-position').textContent(), position);
+      assert.equal(await page.evaluate(() => window.korvald.text.includes('GAME OVER')), false,
+                   'Alt+P reached the game');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('with nothing to give, says so: no saved game yet, no PGN before a game', async () => {
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      await page.keyboard.press('Alt+S');
+      await liveSays(page, /There is no saved game yet/);
+      await page.keyboard.press('Alt+G');
+      await liveSays(page, /No PGN: no game has begun yet/);
+      await page.keyboard.press('Alt+P');
+      await liveSays(page, /There is no board on the screen yet/);
+      assert.equal(await page.evaluate(() => window.korvald.text.includes('START MENU')), true);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('a mate', {timeout: 120000}, () => {
+  test('is said as how the game ended, not as the moment before it', async () => {
+    const mate = SCRIPTS.find((script) => /mates in one/.test(script.name));
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${origin}/?seed=${mate.seed}&keys=${encodeURIComponent(mate.keys)}`);
+      await waitForState(page, 'ended', 120000);
+      const said = await liveSays(page, /checkmated/);
+      assert.doesNotMatch(said, /thinking/);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+// ---------------------------------------------------------------------------------------------
+// A first visit over the network, and the page as assistive tools see it.
+
+// A server that sends each file's bytes and type and nothing else: no date and no validator, so
+// a browser cannot ask whether a file has changed, only download it again. Counts the requests
+// for each path.
+function startBareServer(directory) {
+  const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                 '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+  const counts = new Map();
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    counts.set(name, (counts.get(name) ?? 0) + 1);
+    const file = path.join(directory, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(directory) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream'});
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(
+      {server, counts, origin: `http://127.0.0.1:${server.address().port}`})));
+}
+
+describe('a first visit', {timeout: 120000}, () => {
+  test('stays within its weight: 517,574 bytes in all, 168,147 with gzip -9', () => {
+    // Every file the service worker keeps, and the service worker itself.
+    const worker = fs.readFileSync(path.join(PAGE_DIR, 'service-worker.js'), 'utf8');
+    const names = [...worker.matchAll(/\['([^']+)', '[0-9a-f]{64}'\]/g)].map((found) => found[1]);
+    assert.ok(names.includes('korvald.wasm') && names.includes('index.html'), names.join(' '));
+    let bytes = 0, compressed = 0;
+    for (const name of [...names, 'service-worker.js']) {
+      const content = fs.readFileSync(path.join(PAGE_DIR, name));
+      bytes += content.length;
+      compressed += zlib.gzipSync(content, {level: 9}).length;
+    }
+    assert.ok(bytes <= 517574, `${bytes} bytes`);
+    assert.ok(compressed <= 168147, `${compressed} bytes with gzip -9`);
+  });
+
+  test('downloads every file once: the script and the code beside the page, and the service ' +
+       'worker keeps what the page has loaded', async () => {
+    const bare = await startBareServer(path.resolve(PAGE_DIR));
+    const {context, page, errors} = await openBrowser();
+    try {
+      await page.goto(`${bare.origin}/`);
+      await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+      const kept = await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const name = (await caches.keys()).find((key) => key.startsWith('korvald-'));
+        return (await (await caches.open(name)).keys()).map((request) => new URL(request.url).pathname);
+      });
+      assert.ok(kept.includes('/korvald.wasm') && kept.includes('/korvald.js'), `kept: ${kept}`);
+      for (const name of kept) {
+        if (name === '/index.html') continue;  // the page itself was asked for as "/"
+        assert.equal(bare.counts.get(name), 1, `${name} was downloaded ${bare.counts.get(name)} times`);
+      }
+      const loadedBy = await page.evaluate(() => Object.fromEntries(
+          performance.getEntriesByType('resource')
+              .filter((entry) => /korvald\.(js|wasm)$/.test(entry.name))
+              .map((entry) => [new URL(entry.name).pathname, entry.initiatorType])));
+      assert.deepEqual(loadedBy, {'/korvald.js': 'link', '/korvald.wasm': 'link'},
+                       'the script and the code are asked for by the page\'s head');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+      bare.server.close();
+    }
+  });
+});
+
+const AXE = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'axe-core',
+                      'axe.min.js');
+
+// What axe-core finds serious or critical on the page as it stands.
+async function seriousViolations(page) {
+  if (!await page.evaluate(() => typeof axe !== 'undefined')) await page.addScriptTag({path: AXE});
+  return page.evaluate(async () => {
+    const result = await axe.run(document);
+    return result.violations.filter((found) => found.impact === 'serious' || found.impact === 'critical')
+        .map((found) => `${found.id}: ${found.nodes.map((node) => node.target.join(' ')).join(', ')}`);
+  });
+}
+
+describe('axe-core', {timeout: 300000}, () => {
+  const DEVICES = {
+    desktop: {},
+    phone: {viewport: PHONE.portrait, hasTouch: true, isMobile: true, deviceScaleFactor: 2},
+  };
+  for (const [device, options] of Object.entries(DEVICES)) {
+    test(`finds nothing serious on a ${device}: the menu, the panel, the key pad, the file menu, ` +
+         'a game, the game-over prompt and the end', async () => {
+      const {context, page, errors} = await openBrowser(options);
+      const look = async (scene) => assert.deepEqual(await seriousViolations(page), [], scene);
+      const panelShown = () => page.evaluate(() => document.body.classList.contains('companion-shown'));
+      const keypadShown = () => page.evaluate(() => !document.getElementById('keypad').hidden);
+      try {
+        await page.goto(`${origin}/`);
+        await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
+        await look('the start menu');
+        if (!await panelShown()) await page.locator('#companion-toggle').click();
+        await look('the panel open');
+        if (!await keypadShown()) await page.locator('#keypad-button').click();
+        await look('the key pad open');
+        await page.locator('#file-button').click();
+        await look('the file menu open');
+        await page.keyboard.press('Escape');
+        assert.equal(await page.locator('#file-menu').isHidden(), true, 'Escape closes the file menu');
+        await page.keyboard.type('4');
+        await waitForText(page, whitesTurn);
+        await look('a game');
+        await page.keyboard.press('Escape');
+        await waitForText(page, gameOver);
+        await look('the game-over prompt');
+        await page.keyboard.type('n');
+        await waitForState(page, 'ended');
+        await look('the end, with its button for a new game');
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});

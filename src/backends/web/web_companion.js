@@ -17,6 +17,8 @@ var KorvaldCompanion = {
   shownHeading: null,
   shownEventNumber: 0,
   pending: [],
+  // The headings of moments, told from the events in what is pending.
+  headings: new Set(),
   flushTimer: 0,
 
   start: function() {
@@ -40,9 +42,32 @@ var KorvaldCompanion = {
       event.preventDefault();
       if (!event.repeat) companion.toggle();
     }, true);
-    window.addEventListener('resize', function() {
-      if (companion.chosen() === null) companion.setShown(companion.roomBeside(), false);
-    });
+    window.addEventListener('resize', companion.fitToRoom);
+    companion.fitToRoom();
+    var position = companion.element('position-button');
+    if (position) position.addEventListener('click', companion.sayPosition);
+    KorvaldControls.addLetterKey('P', companion.sayPosition, 'where the pieces stand, said');
+  },
+
+  // Where the pieces stand, in the panel and to a screen reader, on request.
+  sayPosition: function() {
+    var companion = KorvaldCompanion;
+    var state = KorvaldPage.status.state;
+    var words = state === 'running' || state === 'ended' ? UTF8ToString(_korvald_position_words())
+                                                         : 'The game has not started yet.';
+    companion.element('companion-position').textContent = words;
+    companion.say(words);
+  },
+
+  // A line for the live region from the page itself, said with the game's next ones.
+  say: function(text) {
+    KorvaldCompanion.pending.push(text.replace(/\.$/, ''));
+    KorvaldCompanion.announceSoon();
+  },
+
+  // Shown where there is room for it, until the player chooses.
+  fitToRoom: function() {
+    var companion = KorvaldCompanion;
     var chosen = companion.chosen();
     companion.setShown(chosen === null ? companion.roomBeside() : chosen, false);
   },
@@ -114,8 +139,15 @@ var KorvaldCompanion = {
         text.whiteClock ? 'White ' + text.whiteClock + ', Black ' + text.blackClock : '';
     companion.showMoves(text.moves);
 
-    if (text.event && text.eventNumber !== companion.shownEventNumber)
+    if (text.event && text.eventNumber !== companion.shownEventNumber) {
+      // A moment that has passed before it could be said is not worth saying after what ended
+      // it ("Black (computer) is thinking. Black is checkmated.").
+      companion.pending = companion.pending.filter(function(line) {
+        return !companion.headings.has(line);
+      });
       companion.pending.push(text.event);
+    }
+    companion.headings.add(text.heading);
     if (text.heading !== companion.shownHeading) companion.pending.push(text.heading);
     companion.shownEventNumber = text.eventNumber;
     companion.shownHeading = text.heading;
@@ -166,6 +198,7 @@ var KorvaldCompanion = {
       var live = companion.element('companion-live');
       if (live) live.textContent = companion.pending.join('. ');
       companion.pending = [];
+      companion.headings.clear();
     }, 0);
   },
 };

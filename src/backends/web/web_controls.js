@@ -72,18 +72,39 @@ var KorvaldControls = {
     if (button) button.setAttribute('aria-pressed', String(Boolean(document.fullscreenElement)));
   },
 
+  // Further page keys, Alt with a letter, from the page's other parts: {letter: press}. Each is
+  // listed with what it does among the page keys of the panel.
+  letterKeys: {},
+  addLetterKey: function(letter, press, what) {
+    KorvaldControls.letterKeys[letter] = press;
+    var list = document.getElementById('page-keys');
+    if (!list) return;
+    var term = document.createElement('dt');
+    var key = document.createElement('kbd');
+    key.textContent = 'Alt+' + letter;
+    term.appendChild(key);
+    var action = document.createElement('dd');
+    action.textContent = what;
+    list.append(term, action);
+  },
+
+  // Alt with the letter; on a Mac, Option with a letter gives a character of its own, and the
+  // key is still the letter.
+  isLetter: function(event, letter) {
+    return event.key.toUpperCase() === letter ||
+           (event.code === 'Key' + letter && !/^[a-z]$/i.test(event.key));
+  },
+
   // The page's keys; true when the key was one of them.
   onKey: function(event) {
     var controls = KorvaldControls;
     if (!event.altKey || event.ctrlKey || event.metaKey) return false;
-    // On a Mac, Option+M gives a character of its own; the key is still M.
-    var isM = event.key === 'm' || event.key === 'M' ||
-              (event.code === 'KeyM' && !/^[a-z]$/i.test(event.key));
-    var isL = event.key === 'l' || event.key === 'L' ||
-              (event.code === 'KeyL' && !/^[a-z]$/i.test(event.key));
-    var press = isM ? controls.toggleSound
-                : isL ? controls.toggleScanlines
+    var press = controls.isLetter(event, 'M') ? controls.toggleSound
+                : controls.isLetter(event, 'L') ? controls.toggleScanlines
                 : event.key === 'Enter' && controls.fullScreen ? controls.toggleFullScreen : null;
+    Object.keys(controls.letterKeys).forEach(function(letter) {
+      if (!press && controls.isLetter(event, letter)) press = controls.letterKeys[letter];
+    });
     if (!press) return false;
     // A key held down switches once.
     if (!event.repeat) press();

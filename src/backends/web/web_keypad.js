@@ -11,9 +11,9 @@ var KorvaldKeypad = {
       'ABCDEFGH'.split('').map(function(letter) { return {label: letter, kind: 'file'}; }),
       '12345678'.split('').map(function(digit) { return {label: digit, kind: 'rank'}; }),
       [{label: '9'}, {label: '0'}, {label: '+', note: 'level'},
-       {label: '\u2212', code: 45, name: 'Minus', note: 'level'},
+       {label: '\u2212', code: 45, name: '\u2212 level', note: 'level'},
        {label: 'S', note: 'tick'}, {label: 'X', note: 'back'}, {label: 'M', note: 'save'},
-       {label: 'Esc', code: 27, name: 'Escape', note: 'end', kind: 'escape'},
+       {label: 'Esc', code: 27, name: 'Esc end (Escape)', note: 'end', kind: 'escape'},
        {label: 'Y', note: 'yes'}, {label: 'N'}, {label: 'W', note: 'white'}, {label: 'K', note: 'king'},
        {label: 'Q', note: 'queen'}, {label: 'R', note: 'rook'}, {label: 'P', note: 'pawn'},
        {label: 'Space', code: 32, note: 'empty', kind: 'space', wide: true}]),
@@ -48,8 +48,12 @@ var KorvaldKeypad = {
     // Taken by the finger, never by Tab: the keyboard has these keys already.
     button.tabIndex = -1;
     button.textContent = key.label;
+    // A name of its own where the label alone says too little: what is written on the key
+    // first, so that a player who says what is written there reaches it.
     if (key.name) button.setAttribute('aria-label', key.name);
     if (key.note) {
+      // Apart from the label for whoever reads the key's text, as the eye sees them apart.
+      button.append(' ');
       var note = document.createElement('small');
       note.textContent = key.note;
       note.setAttribute('aria-hidden', 'true');
@@ -67,6 +71,7 @@ var KorvaldKeypad = {
     document.body.classList.toggle('with-keypad', shown);
     keypad.toggle.setAttribute('aria-pressed', String(shown));
     if (remember) KorvaldPage.keepSetting('keypad', shown ? 'shown' : 'hidden');
+    KorvaldPage.layoutChanged();
   },
 
   // With the pad shown, a square of the drawn board types its file letter and rank digit while

@@ -78,6 +78,13 @@ var KorvaldPage = {
     page.workStarted();
   },
 
+  // The key pad or the panel was switched: the panel takes the room that is left anew, unless
+  // the player has placed it.
+  layoutChanged: function() {
+    // The panel comes after the key pad, which is switched once before the panel is there.
+    if (KorvaldCompanion && KorvaldCompanion.button) KorvaldCompanion.fitToRoom();
+  },
+
   // The canvas holds one pixel per device pixel of the picture it shows, exactly 4:3 however
   // the box's width rounds.
   fitCanvas: function() {

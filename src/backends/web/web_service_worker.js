@@ -6,14 +6,33 @@
 'use strict';
 
 const CACHE = 'korvald-@PAGE_VERSION@';
+// Each file's name and the SHA-256 of this build's copy.
 const FILES = [@PAGE_FILES@];
+const NAMES = FILES.map(([name]) => name);
+
+async function sha256(response) {
+  const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
+  return Array.from(new Uint8Array(digest), (byte) => byte.toString(16).padStart(2, '0')).join('');
+}
+
+// The copy the browser has just loaded for the page, when it is this build's, so that the first
+// visit downloads nothing twice even from a server that cannot say whether a file changed;
+// otherwise the server's own, never an older build's that the browser may still hold.
+async function keep(cache, [name, digest]) {
+  try {
+    const held = await fetch(name, {cache: 'force-cache'});
+    if (held.ok && await sha256(held.clone()) === digest) return cache.put(name, held);
+  } catch (error) {
+    // Nothing held: the server is asked below.
+  }
+  const fresh = await fetch(name, {cache: 'no-cache'});
+  if (!fresh.ok) throw new Error(`${name}: the server answered ${fresh.status}`);
+  return cache.put(name, fresh);
+}
 
 self.addEventListener('install', (event) => {
-  // Each file is asked of the server again rather than taken from the browser's own cache,
-  // which may hold an older build's copy.
-  const requests = FILES.map((name) => new Request(name, {cache: 'no-cache'}));
   event.waitUntil(caches.open(CACHE)
-                      .then((cache) => cache.addAll(requests))
+                      .then((cache) => Promise.all(FILES.map((file) => keep(cache, file))))
                       .then(() => self.skipWaiting()));
 });
 
@@ -32,7 +51,7 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   let name = url.pathname.slice(scope.pathname.length);
   if (name === '' && request.mode === 'navigate') name = 'index.html';
-  if (!FILES.includes(name)) return;
+  if (!NAMES.includes(name)) return;
   event.respondWith(caches.open(CACHE)
                         .then((cache) => cache.match(name))
                         .then((kept) => kept || fetch(request)));
