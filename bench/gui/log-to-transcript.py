@@ -27,6 +27,7 @@ uci = None
 searching = False  # a UCI "go" not yet answered, or xboard thinking on its own move
 forced = analysing = False  # xboard's force and analyze modes
 cut_short = False  # a search was cut short since the last new game
+endless = sent_since_go = False  # the last UCI "go" has no end of its own; input came after it
 for raw in open(log, encoding="utf-8"):
     mark, _, text = raw.rstrip("\n").partition(" ")
     if mark == ">":
@@ -38,6 +39,10 @@ for raw in open(log, encoding="utf-8"):
         elif uci:
             if word == "go":
                 searching = True
+                endless = "infinite" in text.split() or "ponder" in text.split()
+                sent_since_go = False
+                print("> " + text)
+                continue
             elif word == "stop" and searching:
                 cut_short = True
         elif word == "go":
@@ -52,12 +57,18 @@ for raw in open(log, encoding="utf-8"):
             cut_short, analysing = cut_short or analysing, False
         elif re.match(r"^(usermove )?[a-h][1-8][a-h][1-8][qrbn]?$", text):
             searching = searching or not (forced or analysing)
+        sent_since_go = True
         print("> " + text)
         continue
     if text.startswith("info") or re.match(r"^-?\d+ -?\d+ \d+ \d+ ", text):
         continue  # thinking: let through before the next answer, however much comes
     # Before each answer that may follow thinking, any thinking may come; a line of many words
     # (an error quoting input) is left exact, as a pattern of five words would take it as well.
+    if uci and text.startswith("bestmove") and endless and not sent_since_go:
+        # The program went away during a search with no end of its own, and the end of the
+        # input ended it: sent again, that is a "stop".
+        print("> stop")
+        cut_short = True
     if re.match(r"^(move|bestmove|pong|readyok|1-0|0-1|1/2-1/2) ", text + " "):
         print("<? info ..." if uci else "<? * * * * * ...")
     if re.match(r"^(bestmove|move) ", text):
