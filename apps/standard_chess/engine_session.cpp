@@ -48,7 +48,7 @@ EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events, s
   }
   // The search's table is readied with the book, before the first "go" waits on it.
   bounds_table_ = std::make_shared<BoundsTable>();
-  bounds_table_->take_pages();
+  bounds_table_->take_pages(*platform_);
 }
 
 EngineSession::~EngineSession() {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The KORVALD Chess developers
 #include "engine/bounds_table.h"
 
+#include <algorithm>
 #include <new>
 
 namespace korvald {
@@ -19,9 +20,20 @@ BoundsTable::BoundsTable()
   if (!entries_ || !statics_) throw std::bad_alloc();
 }
 
-void BoundsTable::take_pages() {
-  take_table_pages(entries_, sizeof(Entry) << BITS);
-  take_table_pages(statics_, sizeof(StaticEntry) << STATIC_BITS);
+// The table's pages are taken a megabyte at a time, so that a backend sharing its thread with
+// the game (the page) is looked after between the pieces, as during the thinking.
+constexpr std::size_t PAGES_PIECE_BYTES = std::size_t{1} << 20;
+
+void BoundsTable::take_pages(Platform& platform) {
+  const auto take = [&platform](void* memory, std::size_t bytes) {
+    auto* start = static_cast<unsigned char*>(memory);
+    for (std::size_t done = 0; done < bytes; done += PAGES_PIECE_BYTES) {
+      take_table_pages(start + done, std::min(PAGES_PIECE_BYTES, bytes - done));
+      platform.busy(0);
+    }
+  };
+  take(entries_, sizeof(Entry) << BITS);
+  take(statics_, sizeof(StaticEntry) << STATIC_BITS);
 }
 
 BoundsTable& bounds_table_of(Game& g) {

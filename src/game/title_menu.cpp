@@ -63,7 +63,7 @@ MenuChoice title_and_menu(Game& g) {
   g.platform.pause_us(TITLE_SHOWN_US);
   // The computer's table is readied as the title goes, where a few milliseconds pass unseen,
   // rather than at its first searched move.
-  bounds_table_of(g).take_pages();
+  bounds_table_of(g).take_pages(g.platform);
 
   g.data_file_name = "KORVALD.SC1";
   show_text_screen(g);
