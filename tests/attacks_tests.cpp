@@ -54,9 +54,8 @@ TEST_P(AttackCount, CountsAttackersAndTheLeastOfThem) {
   const AttackTally by_bits =
       count_attackers(b, struck_squares(b), white, square_index(s.probe_file, s.probe_rank));
   EXPECT_EQ(
-      white
-          ? least_attacker(b, struck_squares(b), white, square_index(s.probe_file, s.probe_rank))
-          : -least_attacker(b, struck_squares(b), white, square_index(s.probe_file, s.probe_rank)),
+      white ? least_attacker(struck_squares(b), white, square_index(s.probe_file, s.probe_rank))
+            : -least_attacker(struck_squares(b), white, square_index(s.probe_file, s.probe_rank)),
       c.least);
   for (const AttackTally& t : {tally, mapped, by_bits}) {
     EXPECT_EQ(t.count, c.count);
@@ -159,7 +158,7 @@ TEST(AttackCount, AllWaysAgreeOnEverySquare) {
         const AttackTally by_bits = count_attackers(b, struck, by_white, square);
         ASSERT_EQ((struck.struck[by_white] >> square) & 1, game.count > 0 ? 1u : 0u)
             << sample.moves << " square " << square;
-        ASSERT_EQ(least_attacker(b, struck, by_white, square), game.least_kind)
+        ASSERT_EQ(least_attacker(struck, by_white, square), game.least_kind)
             << sample.moves << " square " << square;
         for (const AttackTally& t : {mapped, counted, by_bits}) {
           ASSERT_EQ(t.count, game.count) << sample.moves << " square " << square;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/headless/headless.h"
+#include "rules/clocks.h"
 #include "rules/generation.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
@@ -218,6 +219,47 @@ INSTANTIATE_TEST_SUITE_P(Positions, LayerRestored,
                                            "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1",
                                            "r3k2r/8/8/8/8/8/1p6/R3K3 b kq - 0 1",
                                            "4k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
+
+// A clock that runs on by itself, as a window's does, a whole second at every look.
+class RacingClockPlatform : public Platform {
+ public:
+  RacingClockPlatform() : Platform(Files({}, {}), 0) { set_time_of_day(0); }
+  int poll_key() override { return NO_KEY; }
+  void sound(int, int) override { ++ticks; }
+  void pause_us(std::int64_t) override {}
+  int ticks = 0;
+
+ protected:
+  std::int64_t now_us() override { return looked_us_ += 1'000'000; }
+
+ private:
+  std::int64_t looked_us_ = 0;
+};
+
+class ClockDuringGeneration : public ::testing::TestWithParam<const char*> {};
+
+// The side to move's clock is refreshed at the layer's opening and after every candidate, also
+// those listed without being made: each refresh here finds a new second, shows it and ticks.
+TEST_P(ClockDuringGeneration, RefreshedAtEveryCandidate) {
+  RacingClockPlatform platform;
+  Game g(platform);
+  testing::set_fen(g, GetParam());
+  start_white_clock(g);
+  g.ply = 2;
+  g.list_only = 1;
+  generate_moves(g);
+  ASSERT_GT(g.move_count[2], 0);
+  EXPECT_GT(platform.ticks, g.move_count[2]);
+  EXPECT_GT(clock_seconds(g.white_clock).value_or(0), g.move_count[2]) << g.white_clock;
+  std::string shown;
+  for (int column = 3; column <= 10; ++column) shown += g.screen().text_at(23, column);
+  EXPECT_EQ(shown, g.white_clock);
+  EXPECT_EQ(g.black_clock, "00:00:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, ClockDuringGeneration,
+                         ::testing::Values(testing::START_FEN,  // no move needs making
+                                           "4k3/8/8/8/8/8/4r3/R3K3 w Q - 0 1"));  // in check
 
 TEST(Generation, NoLegalMoveOnLayer2EndsTheGame) {
   for (const char* fen : {"k7/8/1Q6/8/8/8/8/7K b - - 0 1", "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1"}) {

@@ -40,6 +40,37 @@ bool leaves_king_safe(const CompactBoard& b, Side side, CompactMove m) {
   return !in_check(after, side);
 }
 
+// Whether a candidate surely leaves its king unattacked, when the king stood unattacked before:
+// the piece that moves is no king, takes nothing en passant and does not castle, and uncovers no
+// slider on a line through the king. Its new square then only blocks, and a piece it takes only
+// stops attacking.
+bool surely_keeps_king_safe(const CompactBoard& b, Side side, CompactMove m) {
+  const int mover = b.squares[m.from], target = b.squares[m.to];
+  const int kind = mover < 0 ? -mover : mover;
+  if (kind == KING || target * mover > 0) return false;  // castling is the rook onto its king
+  const int from_file = square_file(m.from), from_rank = square_rank(m.from);
+  if (kind == PAWN && from_file != square_file(m.to) && target == EMPTY) return false;
+  const int king = side == WHITE ? b.white_king : b.black_king;
+  const int king_file = square_file(king), king_rank = square_rank(king);
+  const int df = from_file - king_file, dr = from_rank - king_rank;
+  if (df != 0 && dr != 0 && df != dr && df != -dr) return true;
+  // On a line through the king: safe unless the line runs open from the king to the square and
+  // on to a slider of the other side that strikes along it.
+  const int step_file = (df > 0) - (df < 0), step_rank = (dr > 0) - (dr < 0);
+  int file = king_file + step_file, rank = king_rank + step_rank;
+  for (; file != from_file || rank != from_rank; file += step_file, rank += step_rank)
+    if (b.at(file, rank) != EMPTY) return true;
+  const int slider = step_file != 0 && step_rank != 0 ? BISHOP : ROOK;
+  for (file += step_file, rank += step_rank; on_board(file, rank);
+       file += step_file, rank += step_rank) {
+    const int piece = b.at(file, rank);
+    if (piece == EMPTY) continue;
+    const int enemy = side == WHITE ? -piece : piece;
+    return enemy != slider && enemy != QUEEN;
+  }
+  return true;
+}
+
 // A candidate past the unchecked ones: the first of them turns the list into the game's own.
 [[gnu::noinline]] void keep_legal(const CompactBoard& b, Side side, NodeMoves& moves,
                                   CompactMove m) {
@@ -88,9 +119,10 @@ int NodeSearch::static_score_of(const CompactBoard& b, Side mover) {
   return slot.score;
 }
 
-void NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint,
-                       int height, std::array<int, MOVE_LIST_CAPACITY>& keys) const {
+int NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint,
+                      int height, std::array<int, MOVE_LIST_CAPACITY>& keys) const {
   const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
+  int keyed = 0;
   for (int i = 0; i < list.count; ++i) {
     const CompactMove m = list.moves[i];
     const int mover = b.squares[m.from], target = b.squares[m.to];
@@ -105,7 +137,9 @@ void NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, Compa
     else if (m == killers_[h][1])
       key = (1 << 15) - 1;
     keys[i] = key;
+    keyed += key != 0;
   }
+  return keyed;
 }
 
 int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alpha, int beta,
@@ -134,8 +168,12 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
   NodeMoves moves;
   node_moves(b, side, moves);
   std::array<int, MOVE_LIST_CAPACITY> keys;
-  order(moves.list, b, hint, height, keys);
+  // Moves with a key of their own; the rest keep the order the picks leave them in.
+  int keyed = order(moves.list, b, hint, height, keys);
 
+  // A king that stands unattacked is uncovered by few of the candidates: only those are made
+  // and looked at before they are searched.
+  const bool king_was_safe = !moves.legality_known && !in_check(b, side);
   const bool maximizing = side == WHITE;
   int best = maximizing ? -INFINITE_SCORE : INFINITE_SCORE;
   CompactMove best_move{};
@@ -143,18 +181,24 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
   int legal = 0;
   CompactMoveList& list = moves.list;
   for (int n = 0; n < list.count; ++n) {
-    // Best key first; equal keys keep generation order.
-    int pick = n;
-    for (int i = n + 1; i < list.count; ++i)
-      if (keys[i] > keys[pick]) pick = i;
-    if (pick != n) {
-      std::swap(list.moves[pick], list.moves[n]);
-      std::swap(keys[pick], keys[n]);
+    // Best key first; of equal keys the earliest in the list. Once every keyed move is taken
+    // the rest all have key 0, and each pick would be the next in the list.
+    if (keyed > 0) {
+      int pick = n;
+      for (int i = n + 1; i < list.count; ++i)
+        if (keys[i] > keys[pick]) pick = i;
+      if (pick != n) {
+        std::swap(list.moves[pick], list.moves[n]);
+        std::swap(keys[pick], keys[n]);
+      }
+      --keyed;
     }
     const CompactMove m = list.moves[n];
     CompactBoard next = b;
     make_move(next, m);
-    if (!moves.legality_known && in_check(next, side)) continue;
+    if (!moves.legality_known && !(king_was_safe && surely_keeps_king_safe(b, side, m)) &&
+        in_check(next, side))
+      continue;
     ++legal;
     const int v = value(next, side, remaining - 1, a, bt, height + 1);
     if (maximizing) {

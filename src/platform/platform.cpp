@@ -8,6 +8,7 @@ void Platform::set_time_of_day(int seconds_of_day) {
   clock_base_seconds_ = ((seconds_of_day % SECONDS_PER_DAY) + SECONDS_PER_DAY) % SECONDS_PER_DAY;
   clock_base_us_ = now_us();
   reading_from_us_ = reading_until_us_ = 0;
+  reading_stands_ = false;
 }
 
 // Derived from the base, never accumulated, so it cannot drift. The reading holds until the
@@ -20,6 +21,7 @@ int Platform::read_time_of_day(std::int64_t now) {
     reading_ = reading;
     reading_from_us_ = clock_base_us_ + elapsed_seconds * 1'000'000;
     reading_until_us_ = reading_from_us_ + 1'000'000;
+    reading_stands_ = time_moves_when_told_;
   } else {
     reading_from_us_ = reading_until_us_ = 0;
   }

@@ -49,11 +49,17 @@ class Platform {
   virtual void sound(int frequency_hz, int duration_ticks) = 0;
 
   // The program's private time-of-day clock, in whole seconds since midnight. The generator
-  // asks for it at every candidate move, so a reading is kept until its second is over.
+  // asks for it at every candidate move, so a reading is kept until its second is over; on a
+  // backend whose time moves only through its own calls, it is kept without asking now_us()
+  // until that time moves.
   void set_time_of_day(int seconds_of_day);
   int time_of_day() {
+    if (reading_stands_) return reading_;
     const std::int64_t now = now_us();
-    if (now >= reading_from_us_ && now < reading_until_us_) return reading_;
+    if (now >= reading_from_us_ && now < reading_until_us_) {
+      reading_stands_ = time_moves_when_told_;
+      return reading_;
+    }
     return read_time_of_day(now);
   }
 
@@ -87,6 +93,10 @@ class Platform {
 
   // Microseconds on a monotonic clock: real for a window, virtual when headless.
   virtual std::int64_t now_us() = 0;
+  // For a backend whose now_us() changes only when it calls time_moved(), as virtual time does:
+  // the time of day is then read again only after a move.
+  void time_moves_when_told() { time_moves_when_told_ = true; }
+  void time_moved() { reading_stands_ = false; }
   // Microseconds until the time-of-day clock turns to its next second.
   std::int64_t us_to_next_second();
   // For the backends: the player took a screenshot, saved in `folder` or not.
@@ -106,6 +116,8 @@ class Platform {
   // The last reading, and the span of now_us() over which it holds (empty: none kept).
   int reading_ = 0;
   std::int64_t reading_from_us_ = 0, reading_until_us_ = 0;
+  // The kept reading holds without a look at now_us(): the backend's time has not moved since.
+  bool time_moves_when_told_ = false, reading_stands_ = false;
   bool lost_a_file_ = false;
 };
 

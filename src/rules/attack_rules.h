@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "rules/board_rules.h"
 
@@ -209,11 +211,12 @@ inline void map_attackers(const Board& b, AttackMap& white, AttackMap& black) {
   }
 }
 
-// ---- The squares each colour strikes, as sets of bits
-// -------------------------------------------- Bit square_index(f, r) is set where a colour has at
-// least one attacker, that is where count_attackers finds any. A battery only adds to a square its
-// front piece already strikes, so the first piece along each line decides. For a scoring that asks
-// about every piece and finds most of them unattacked: only those struck need the full count.
+// ---- The squares each colour strikes, as sets of bits -----------------------------------------
+// Bit square_index(f, r) is set where a colour has at least one attacker, that is where
+// count_attackers finds any; and, kind by kind, where at least one piece of that kind is among
+// them, batteries included. For a scoring that asks about every piece and finds most of them
+// unattacked, or attacked with their least attacker plain from these sets: only a piece whose
+// attackers must be numbered needs the full count.
 
 namespace board_rules_detail {
 
@@ -264,6 +267,16 @@ inline std::uint64_t straight_strikes(int square, std::uint64_t occupied) {
   return line_strikes(square, 5, 4, occupied) | line_strikes(square, 7, 6, occupied);
 }
 
+// The direction (as in DIRECTIONS) from one square to another on a diagonal or a straight line
+// through it. Squares are numbered file-major: a step of one file is 8, of one rank 1, so a
+// diagonal step is 9 or 7, and only a multiple of 9 can be a long diagonal's 63.
+constexpr int diagonal_direction(int from, int to) {
+  return to > from ? ((to - from) % 9 == 0 ? 3 : 2) : ((from - to) % 9 == 0 ? 0 : 1);
+}
+constexpr int straight_direction(int from, int to) {
+  return to > from ? ((to - from) % 8 == 0 ? 4 : 6) : ((from - to) % 8 == 0 ? 5 : 7);
+}
+
 }  // namespace board_rules_detail
 
 // What a scoring of every piece needs to know of the board at once: where each piece stands, and
@@ -272,27 +285,13 @@ struct StruckSquares {
   std::uint64_t occupied = 0;
   std::uint64_t pieces[13]{};  // by piece code + 6: Black's king first, White's king last
   std::uint64_t struck[2]{};   // [0] by Black, [1] by White
-  // By the kind that strikes first along its line, pawn (1) to bishop (3): [colour][kind].
-  std::uint64_t struck_by[2][BISHOP + 1]{};
+  // By the kind of the striking piece, pawn (1) to king (6), through batteries: [colour][kind].
+  std::uint64_t struck_by[2][KING + 1]{};
 
   std::uint64_t of(int piece) const { return pieces[piece + 6]; }
 };
 
 namespace board_rules_detail {
-
-// The squares of a board of 64 bytes that hold a piece, eight at a time.
-inline std::uint64_t occupied_squares(const std::int8_t* squares) {
-  std::uint64_t occupied = 0;
-  for (int word = 0; word < 8; ++word) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, squares + 8 * word, 8);
-    // The top bit of each byte set where the byte is not zero, then the eight gathered.
-    constexpr std::uint64_t LOW7 = 0x7f7f7f7f7f7f7f7fULL, TOP = 0x8080808080808080ULL;
-    const std::uint64_t nonzero = (((bytes & LOW7) + LOW7) | bytes) & TOP;
-    occupied |= ((nonzero >> 7) * 0x0102040810204080ULL >> 56) << (8 * word);
-  }
-  return occupied;
-}
 
 // Squares are numbered file-major, so a step of one rank is one bit and of one file eight.
 constexpr std::uint64_t RANK_1_SQUARES = 0x0101010101010101ULL;
@@ -303,6 +302,56 @@ inline void for_each_square_of(std::uint64_t squares, Visit visit) {
   for (; squares != 0; squares &= squares - 1) visit(std::countr_zero(squares));
 }
 
+// The pieces of a board of 64 bytes, code by code: sixteen squares at a time where the processor
+// compares sixteen bytes at once, else square by square.
+inline void piece_sets(const std::int8_t* squares, StruckSquares& s) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  std::uint64_t white = 0, black = 0, kinds[KING + 1]{};
+  for (int part = 0; part < 4; ++part) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + 16 * part));
+    const __m128i negative = _mm_cmpgt_epi8(zero, v);
+    const __m128i kind = _mm_sub_epi8(_mm_xor_si128(v, negative), negative);
+    const auto bits = [part](__m128i mask) {
+      return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(mask))} << (16 * part);
+    };
+    black |= bits(negative);
+    white |= bits(_mm_cmpgt_epi8(v, zero));
+    for (int k = PAWN; k <= KING; ++k)
+      kinds[k] |= bits(_mm_cmpeq_epi8(kind, _mm_set1_epi8(static_cast<char>(k))));
+  }
+  s.occupied = white | black;
+  for (int k = PAWN; k <= KING; ++k) {
+    s.pieces[k + 6] = kinds[k] & white;
+    s.pieces[-k + 6] = kinds[k] & black;
+  }
+#else
+  for (int square = 0; square < 64; ++square) {
+    if (squares[square] == EMPTY) continue;
+    s.occupied |= square_bit(square);
+    s.pieces[squares[square] + 6] |= square_bit(square);
+  }
+#endif
+}
+
+// A slider's strikes from `from`, through the sliders of its line and the queens of its colour
+// (its battery: `ends` holds the pieces that end a line), and one square further where the line
+// ends on its own king or on its own pawn that strikes along it (`fronts`, the pawns of a
+// diagonal only in the directions they strike, 1 and 3 for White, 0 and 2 for Black).
+template <bool DIAGONAL>
+inline std::uint64_t battery_strikes(int from, std::uint64_t ends, std::uint64_t king,
+                                     std::uint64_t pawns, int pawn_parity) {
+  const std::uint64_t strikes =
+      DIAGONAL ? diagonal_strikes(from, ends) : straight_strikes(from, ends);
+  std::uint64_t beyond = 0;
+  for_each_square_of(strikes & (king | pawns), [&](int front) {
+    const int d = DIAGONAL ? diagonal_direction(from, front) : straight_direction(from, front);
+    if ((king & square_bit(front)) != 0 || d % 2 == pawn_parity)
+      beyond |= STRIKE_MASKS.step[front][d];
+  });
+  return strikes | beyond;
+}
+
 }  // namespace board_rules_detail
 
 template <typename Board>
@@ -311,30 +360,40 @@ inline StruckSquares struck_squares(const Board& b) {
   StruckSquares s;
   if constexpr (requires { b.squares.data(); }) {
     static_assert(sizeof(b.squares) == 64 && sizeof(b.squares[0]) == 1);
-    s.occupied = occupied_squares(b.squares.data());
+    piece_sets(b.squares.data(), s);
   } else {
-    for (int square = 0; square < 64; ++square)
-      if (b.at_square(square) != EMPTY) s.occupied |= square_bit(square);
+    for (int square = 0; square < 64; ++square) {
+      const int piece = b.at_square(square);
+      if (piece == EMPTY) continue;
+      s.occupied |= square_bit(square);
+      s.pieces[piece + 6] |= square_bit(square);
+    }
   }
-  for_each_square_of(s.occupied,
-                     [&](int square) { s.pieces[b.at_square(square) + 6] |= square_bit(square); });
   for (const int sign : {1, -1}) {
-    std::uint64_t& struck = s.struck[sign > 0];
+    std::uint64_t(&by)[KING + 1] = s.struck_by[sign > 0];
     // A pawn strikes one rank forward and one file aside; off the board the bit is shifted out.
-    std::uint64_t(&by)[BISHOP + 1] = s.struck_by[sign > 0];
     const std::uint64_t pawns = s.of(PAWN * sign) & ~(sign > 0 ? RANK_8_SQUARES : RANK_1_SQUARES);
     by[PAWN] = sign > 0 ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
     for_each_square_of(s.of(KNIGHT * sign),
                        [&](int square) { by[KNIGHT] |= STRIKE_MASKS.knight[square]; });
-    for_each_square_of(s.of(BISHOP * sign),
-                       [&](int square) { by[BISHOP] |= diagonal_strikes(square, s.occupied); });
-    struck = by[PAWN] | by[KNIGHT] | by[BISHOP];
-    for_each_square_of(s.of(KING * sign), [&](int square) { struck |= STRIKE_MASKS.king[square]; });
-    for_each_square_of(s.of(QUEEN * sign), [&](int square) {
-      struck |= diagonal_strikes(square, s.occupied) | straight_strikes(square, s.occupied);
-    });
-    for_each_square_of(s.of(ROOK * sign),
-                       [&](int square) { struck |= straight_strikes(square, s.occupied); });
+    for_each_square_of(s.of(KING * sign),
+                       [&](int square) { by[KING] |= STRIKE_MASKS.king[square]; });
+    const std::uint64_t queens = s.of(QUEEN * sign), king = s.of(KING * sign);
+    const std::uint64_t diagonal_ends = s.occupied & ~(s.of(BISHOP * sign) | queens);
+    const std::uint64_t straight_ends = s.occupied & ~(s.of(ROOK * sign) | queens);
+    const std::uint64_t own_pawns = s.of(PAWN * sign);
+    const int parity = sign > 0 ? 1 : 0;
+    const auto diagonal = [&](int square) {
+      return battery_strikes<true>(square, diagonal_ends, king, own_pawns, parity);
+    };
+    const auto straight = [&](int square) {
+      return battery_strikes<false>(square, straight_ends, king, 0, parity);
+    };
+    for_each_square_of(s.of(BISHOP * sign), [&](int square) { by[BISHOP] |= diagonal(square); });
+    for_each_square_of(s.of(ROOK * sign), [&](int square) { by[ROOK] |= straight(square); });
+    for_each_square_of(queens,
+                       [&](int square) { by[QUEEN] |= diagonal(square) | straight(square); });
+    s.struck[sign > 0] = by[PAWN] | by[KNIGHT] | by[BISHOP] | by[ROOK] | by[QUEEN] | by[KING];
   }
   return s;
 }
@@ -396,16 +455,12 @@ inline AttackTally count_attackers(const Board& b, const StruckSquares& s, bool 
 }
 
 // The least kind among the attackers of one colour on the square, as count_attackers gives it.
-// A pawn, knight or bishop in front is the least at once: what stands behind a front piece adds
-// only bishops, rooks and queens.
-template <typename Board>
-inline int least_attacker(const Board& b, const StruckSquares& s, bool white_attackers,
-                          int square) {
+inline int least_attacker(const StruckSquares& s, bool white_attackers, int square) {
   const std::uint64_t bit = board_rules_detail::square_bit(square);
   if ((s.struck[white_attackers] & bit) == 0) return NO_ATTACKER;
-  for (int kind = PAWN; kind <= BISHOP; ++kind)
-    if ((s.struck_by[white_attackers][kind] & bit) != 0) return kind;
-  return count_attackers(b, s, white_attackers, square).least_kind;
+  int kind = PAWN;
+  while ((s.struck_by[white_attackers][kind] & bit) == 0) ++kind;
+  return kind;
 }
 
 }  // namespace korvald

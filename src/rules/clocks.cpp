@@ -67,13 +67,6 @@ std::optional<int> clock_seconds(std::string_view text) {
 void start_white_clock(Game& g) { set_clock_from(g, g.white_clock); }
 void start_black_clock(Game& g) { set_clock_from(g, g.black_clock); }
 
-void update_clock(Game& g) {
-  if (g.side_to_move == WHITE)
-    update_white_clock(g);
-  else
-    update_black_clock(g);
-}
-
 void update_white_clock(Game& g) { update_side_clock(g, g.white_clock, show_white_clock); }
 void update_black_clock(Game& g) { update_side_clock(g, g.black_clock, show_black_clock); }
 

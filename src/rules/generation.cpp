@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: The KORVALD Chess developers
 #include "rules/generation.h"
 
-#include "rules/attacks.h"
 #include "rules/attack_rules.h"
+#include "rules/attacks.h"
 #include "rules/candidate_rules.h"
+#include "rules/clocks.h"
 #include "rules/layer_board.h"
 #include "rules/move_making.h"
 #include "rules/position.h"
@@ -63,48 +64,62 @@ bool surely_leaves_king_safe(const Game& g, int p, int ff, int fr, int tf, int t
   return true;
 }
 
-// try_candidate, with the king's test left out where the move cannot uncover the king: the
-// state is left as the test would leave it, with the probe on the king and no attacker.
-void try_candidate_on(Game& g, MoveScorer score, bool king_was_safe) {
-  const int p = g.ply;
-  const bool surely_safe =
-      king_was_safe && surely_leaves_king_safe(g, p, g.cand_from_file, g.cand_from_rank,
-                                               g.cand_to_file, g.cand_to_rank);
-  g.from_file[p] = g.cand_from_file;
-  g.from_rank[p] = g.cand_from_rank;
-  g.to_file[p] = g.cand_to_file;
-  g.to_rank[p] = g.cand_to_rank;
-  make_move(g);
+// Lists the legal move of layer p's entries, scored with the move made unless only the list
+// or the probe was asked for.
+void keep_legal_move(Game& g, int p, MoveScorer score) {
+  const int entry = list_entry_for_next_move(g.move_count[p]);
+  g.move_count[p] = static_cast<i16>(entry);
+  g.move_list[p][entry] = static_cast<i16>(
+      encode_move_code(g.from_file[p], g.from_rank[p], g.to_file[p], g.to_rank[p]));
+  if (g.any_move_probe != 1 && g.list_only != 1) {
+    assert(score != nullptr);
+    score(g);
+    g.move_score[p][entry] = g.eval_score;
+  }
+}
 
-  if (surely_safe) {
-    if (g.ply_side == WHITE) {
-      g.probe_file = g.white_king_file[p];
-      g.probe_rank = g.white_king_rank[p];
-      g.least_black_attacker = -NO_ATTACKER;
-    } else {
-      g.probe_file = g.black_king_file[p];
-      g.probe_rank = g.black_king_rank[p];
-      g.least_white_attacker = NO_ATTACKER;
-    }
-    g.attacker_count = 0;
+// The state the king's test leaves when it finds no attacker: the probe on the mover's king.
+void probe_unattacked_king(Game& g, int p) {
+  if (g.ply_side == WHITE) {
+    g.probe_file = g.white_king_file[p];
+    g.probe_rank = g.white_king_rank[p];
+    g.least_black_attacker = -NO_ATTACKER;
   } else {
+    g.probe_file = g.black_king_file[p];
+    g.probe_rank = g.black_king_rank[p];
+    g.least_white_attacker = NO_ATTACKER;
+  }
+  g.attacker_count = 0;
+}
+
+// try_candidate of (ff, fr) to (tf, tr), the candidate already in cand_*, with the king's test
+// left out where the move cannot uncover the king: the state is left as the test would leave
+// it, with the probe on the king and no attacker.
+void try_candidate_on(Game& g, MoveScorer score, bool king_was_safe, int ff, int fr, int tf,
+                      int tr) {
+  const int p = g.ply;
+  const bool surely_safe = king_was_safe && surely_leaves_king_safe(g, p, ff, fr, tf, tr);
+  g.from_file[p] = static_cast<i16>(ff);
+  g.from_rank[p] = static_cast<i16>(fr);
+  g.to_file[p] = static_cast<i16>(tf);
+  g.to_rank[p] = static_cast<i16>(tr);
+  // Unscored, a move that surely keeps the king safe is not made at all: deeper than layer 1 a
+  // move paints nothing and asks nothing, nothing would look at the layer with it made, and
+  // taking it back would leave the layer as it is. The listing and the clock's refresh of the
+  // layer's reopening remain.
+  const bool made = !surely_safe || (g.any_move_probe != 1 && g.list_only != 1);
+  if (made) make_move(g);
+  if (surely_safe)
+    probe_unattacked_king(g, p);
+  else
     count_king_attackers(g, g.ply_side);
+  if (g.attacker_count == 0) keep_legal_move(g, p, score);
+  if (made) {
+    restore_rectangle(g, p);
+    copy_ply_state(g);
+  } else {
+    update_clock(g);
   }
-
-  if (g.attacker_count == 0) {
-    const int entry = list_entry_for_next_move(g.move_count[p]);
-    g.move_count[p] = static_cast<i16>(entry);
-    g.move_list[p][entry] = static_cast<i16>(
-        encode_move_code(g.from_file[p], g.from_rank[p], g.to_file[p], g.to_rank[p]));
-    if (g.any_move_probe != 1 && g.list_only != 1) {
-      assert(score != nullptr);
-      score(g);
-      g.move_score[p][entry] = g.eval_score;
-    }
-  }
-
-  restore_rectangle(g, p);
-  copy_ply_state(g);
 }
 
 }  // namespace
@@ -133,7 +148,7 @@ void generate_moves(Game& g, MoveScorer score) {
     g.cand_from_rank = static_cast<i16>(from_rank);
     g.cand_to_file = static_cast<i16>(to_file);
     g.cand_to_rank = static_cast<i16>(to_rank);
-    try_candidate_on(g, score, king_was_safe);
+    try_candidate_on(g, score, king_was_safe, from_file, from_rank, to_file, to_rank);
   };
   scan_candidates(LayerBoard{g, p}, sign, try_target,
                   [&g, p] { return g.any_move_probe == 1 && g.move_count[p] > 0; });
@@ -154,6 +169,9 @@ bool list_legal_moves(Game& g) {
   return listed;
 }
 
-void try_candidate(Game& g, MoveScorer score) { try_candidate_on(g, score, false); }
+void try_candidate(Game& g, MoveScorer score) {
+  try_candidate_on(g, score, false, g.cand_from_file, g.cand_from_rank, g.cand_to_file,
+                   g.cand_to_rank);
+}
 
 }  // namespace korvald

@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: The KORVALD Chess developers
 #include "rules/position.h"
 
-#include "rules/clocks.h"
-
 namespace korvald {
 
 void set_start_position(State& s) {
@@ -24,36 +22,6 @@ void set_start_position(State& s) {
   s.white_queenside_castle_lost[1] = 0;
   s.black_kingside_castle_lost[1] = 0;
   s.black_queenside_castle_lost[1] = 0;
-}
-
-void copy_layer_down(Game& g) {
-  g.board[g.ply] = g.board[g.ply - 1];
-  copy_ply_state(g);
-}
-
-void copy_ply_state(Game& g) {
-  update_clock(g);
-  copy_layer_facts(g, g.ply - 1, g.ply);
-}
-
-void copy_layer_facts(State& s, int from_layer, int to_layer) {
-  copy_layer_facts(s, from_layer, s, to_layer);
-}
-
-void copy_layer_facts(const State& from, int from_layer, State& to, int to_layer) {
-  static constexpr PerLayer State::*FACTS[] = {&State::white_king_file,
-                                               &State::white_king_rank,
-                                               &State::black_king_file,
-                                               &State::black_king_rank,
-                                               &State::last_from_file,
-                                               &State::last_from_rank,
-                                               &State::last_to_file,
-                                               &State::last_to_rank,
-                                               &State::white_kingside_castle_lost,
-                                               &State::white_queenside_castle_lost,
-                                               &State::black_kingside_castle_lost,
-                                               &State::black_queenside_castle_lost};
-  for (PerLayer State::*table : FACTS) (to.*table)[to_layer] = (from.*table)[from_layer];
 }
 
 void decode_move_code(State& s, int code) {

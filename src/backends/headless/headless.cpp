@@ -11,11 +11,12 @@ namespace korvald {
 
 HeadlessPlatform::HeadlessPlatform(Files files, std::uint32_t seed, KeyScript script)
     : Platform(std::move(files), seed), script_(std::move(script)) {
+  time_moves_when_told();
   set_time_of_day(0);
 }
 
 int HeadlessPlatform::poll_key() {
-  virtual_us_ += POLL_STEP_US;
+  pass_us(POLL_STEP_US);
   ++poll_count_;
   if (next_key_ < script_.keys.size()) {
     const ScriptedKey& key = script_.keys[next_key_];
@@ -51,14 +52,14 @@ int HeadlessPlatform::poll_key_waiting() {
     const std::int64_t due_us =
         last_taken_us_ + (keys_left() ? script_.keys[next_key_].wait_us : script_.final_wait_us);
     const std::int64_t step_us = std::min(IDLE_POLL_STEP_US, due_us - virtual_us_);
-    if (step_us > POLL_STEP_US) virtual_us_ += step_us - POLL_STEP_US;
+    if (step_us > POLL_STEP_US) pass_us(step_us - POLL_STEP_US);
   }
   return poll_key();
 }
 
 void HeadlessPlatform::sound(int frequency_hz, int duration_ticks) {
   tones_.push_back({virtual_us_ / 1000, frequency_hz, duration_ticks, virtual_us_});
-  virtual_us_ += ticks_to_us(duration_ticks);
+  pass_us(ticks_to_us(duration_ticks));
 }
 
 std::string HeadlessPlatform::tone_log() const {

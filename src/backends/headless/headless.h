@@ -29,7 +29,7 @@ class HeadlessPlatform : public Platform {
   int poll_key() override;
   int poll_key_waiting() override;
   void sound(int frequency_hz, int duration_ticks) override;
-  void pause_us(std::int64_t duration_us) override { virtual_us_ += duration_us; }
+  void pause_us(std::int64_t duration_us) override { pass_us(duration_us); }
 
   bool keys_left() const { return next_key_ < script_.keys.size(); }
 
@@ -37,7 +37,7 @@ class HeadlessPlatform : public Platform {
   std::string tone_log() const;
   // The tones as the sound device would have played them, for a capture of the run's sound.
   std::vector<PlayedTone> played_tones() const;
-  void advance_us(std::int64_t us) { virtual_us_ += us; }
+  void advance_us(std::int64_t us) { pass_us(us); }
   std::int64_t poll_count() const { return poll_count_; }
 
   void show_companion(const CompanionText& text) override { companion_ = text; }
@@ -49,6 +49,11 @@ class HeadlessPlatform : public Platform {
 
  private:
   void take_screenshot();
+  // The one way virtual time moves, so that the time of day is read again.
+  void pass_us(std::int64_t us) {
+    virtual_us_ += us;
+    time_moved();
+  }
 
   KeyScript script_;
   std::size_t next_key_ = 0;

@@ -10,7 +10,10 @@ namespace korvald {
 
 class QuietPlatform : public Platform {
  public:
-  QuietPlatform() : Platform(Files({}, {}), 0) { set_time_of_day(0); }
+  QuietPlatform() : Platform(Files({}, {}), 0) {
+    time_moves_when_told();  // and it never moves
+    set_time_of_day(0);
+  }
 
   int poll_key() override { return NO_KEY; }
   // Nobody is there to answer a question.

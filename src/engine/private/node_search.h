@@ -42,8 +42,9 @@ class NodeSearch {
   static constexpr int MAX_HEIGHT = 16;
 
   int static_score_of(const CompactBoard& b, Side mover);
-  void order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint, int height,
-             std::array<int, MOVE_LIST_CAPACITY>& keys) const;
+  // The ordering keys of the list's moves; returns how many are not 0.
+  int order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint, int height,
+            std::array<int, MOVE_LIST_CAPACITY>& keys) const;
 
   Game& g_;
   ThinkingKeyboard& keyboard_;
