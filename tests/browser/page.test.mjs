@@ -426,17 +426,19 @@ describe('Escape while the computer thinks at level 9', {timeout: 180000}, () =>
     try {
       await page.goto(`${origin}/`);
       await waitForText(page, (lines) => lines.some((line) => line.includes('START MENU')));
-      // A middle game in which the computer, playing White, thinks for a good while.
+      // A crowded board where nearly every piece can take or give check, so the computer,
+      // playing White, thinks for seconds: long enough that Escape is heard before it moves
+      // however fast the search becomes.
       await page.keyboard.type('5');
       await waitForText(page, (lines) => lines.some((line) => line.includes('SET UP A POSITION')));
-      for (const key of setUpKeys('3r1rk1/pp3ppp/2n1bn2/q1pp4/3P4/P1NBPN2/1PQ2PPP/R4RK1')) {
+      for (const key of setUpKeys('6k1/1p1p1R2/2P1q1PB/nRrpBp1p/2P1P1PN/4Nb1r/3Q2n1/3b2K1')) {
         await page.keyboard.press(key === ' ' ? 'Space' : key);
       }
       await page.keyboard.type('W');
       await waitForText(page, (lines) => lines.some((line) => line.includes('LEVEL?')));
       await page.evaluate(() => { window.korvald.longestWorkMs = 0; });
       await page.keyboard.type('9');
-      // The board is drawn; White's turn begins and the computer thinks (for a few hundred ms).
+      // The board is drawn; White's turn begins and the computer thinks.
       // The board is read in the page the moment the turn shows, and Escape follows at once.
       const thinking = await (await page.waitForFunction(({width, height}) => {
         const lines = window.korvald.text.split('\n');
