@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "engine/bounds_table.h"
+#include "engine/private/static_score.h"
 #include "engine/private/thinking_keys.h"
 #include "rules/compact_board.h"
 #include "rules/game.h"
@@ -15,6 +18,23 @@
 namespace korvald {
 
 constexpr int INFINITE_SCORE = 32768;  // beyond every score a position can have
+
+// Brings the move to be searched n-th to entry n of the list: the best key among entries n
+// onward, of equal keys the earliest, swapped into place with its key. Keys are never below 0,
+// and `keyed` counts those above 0 among entries n onward: once none is left, every pick would
+// be entry n itself, and the rest of the list is searched as it stands.
+inline void pick_next_move(CompactMoveList& list, std::array<int, MOVE_LIST_CAPACITY>& keys, int n,
+                           int& keyed) {
+  if (keyed == 0) return;
+  int pick = n;
+  for (int i = n + 1; i < list.count; ++i)
+    if (keys[i] > keys[pick]) pick = i;
+  if (pick != n) {
+    std::swap(list.moves[pick], list.moves[n]);
+    std::swap(keys[pick], keys[n]);
+  }
+  --keyed;
+}
 
 class NodeSearch {
  public:
@@ -42,6 +62,8 @@ class NodeSearch {
   static constexpr int MAX_HEIGHT = 16;
 
   int static_score_of(const CompactBoard& b, Side mover);
+  int static_score_after(const CompactBoard& before, const CompactBoard& after, Side mover,
+                         std::optional<ScoresAfterMoves>& scores);
   // The ordering keys of the list's moves; returns how many are not 0.
   int order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint, int height,
             std::array<int, MOVE_LIST_CAPACITY>& keys) const;
