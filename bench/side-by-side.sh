@@ -11,14 +11,14 @@
 #   bench/side-by-side.sh OLD_COMMIT [CORE] [ROUNDS]     (default core 2, 3 rounds)
 #
 # Both are built under build-side-by-side/: the older commit unpacked there, this tree as it
-# stands. Environment: LEVELS (default "5 6 7 8 9"), GAMES (default 4), MOVES (default 40 full
-# moves a game), PERFT_DEPTH (default 6), JOBS (default 4).
+# stands. Environment: LEVELS (default "5 6 7 8 9", empty for perft alone), GAMES (default 4),
+# MOVES (default 40 full moves a game), PERFT_DEPTH (default 6), JOBS (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 old=${1:?usage: bench/side-by-side.sh OLD_COMMIT [CORE] [ROUNDS]}
 core=${2:-2}
 rounds=${3:-3}
-levels=${LEVELS:-5 6 7 8 9}
+levels=${LEVELS-5 6 7 8 9}
 games=${GAMES:-4}
 moves=${MOVES:-40}
 depth=${PERFT_DEPTH:-6}
@@ -84,37 +84,39 @@ def pct(values, p):
 def median_of_rounds(side, level, pick):
     return statistics.median(pick(moves(side, level, r)) for r in range(1, rounds + 1))
 
-print(f"In-game CPU per computer move (ms), this build against {old}, medians of {rounds} rounds")
-print("| level | moves | old median | new median | old p90 | new p90 | old max | new max |")
-print("|---|---|---|---|---|---|---|---|")
-for level in levels:
-    count = len(moves("new", level, 1))
-    cells = []
-    for stat in (lambda r: statistics.median(m[2] for m in r), lambda r: pct([m[2] for m in r], 0.9),
-                 lambda r: max(m[2] for m in r)):
-        cells += [median_of_rounds(s, level, stat) / 1000 for s in ("old", "new")]
-    print(f"| {level} | {count} | " + " | ".join(f"{c:.1f}" for c in cells) + " |")
+# LEVELS="" measures perft alone.
+if levels:
+    print(f"In-game CPU per computer move (ms), this build against {old}, medians of {rounds} rounds")
+    print("| level | moves | old median | new median | old p90 | new p90 | old max | new max |")
+    print("|---|---|---|---|---|---|---|---|")
+    for level in levels:
+        count = len(moves("new", level, 1))
+        cells = []
+        for stat in (lambda r: statistics.median(m[2] for m in r), lambda r: pct([m[2] for m in r], 0.9),
+                     lambda r: max(m[2] for m in r)):
+            cells += [median_of_rounds(s, level, stat) / 1000 for s in ("old", "new")]
+        print(f"| {level} | {count} | " + " | ".join(f"{c:.1f}" for c in cells) + " |")
 
-# The first searched move of each game (the first that faulted in any page of the tables or took
-# more than a millisecond) against that game's later moves.
-print("\nFirst searched move against the later ones, level 9 (median over games and rounds)")
-print("| build | first move ms | its page faults | later median ms | later median faults |")
-print("|---|---|---|---|---|")
-for side in ("old", "new"):
-    firsts, first_faults, laters, later_faults = [], [], [], []
-    for r in range(1, rounds + 1):
-        by_game = {}
-        for game, n, cpu, faults in moves(side, levels[-1], r):
-            by_game.setdefault(game, []).append((cpu, faults))
-        for rows in by_game.values():
-            searched = [i for i, (cpu, faults) in enumerate(rows) if cpu > 1000 or faults > 50]
-            if not searched:
-                continue
-            i = searched[0]
-            firsts.append(rows[i][0]); first_faults.append(rows[i][1])
-            laters += [c for c, _ in rows[i + 1:]]; later_faults += [f for _, f in rows[i + 1:]]
-    print(f"| {side} | {statistics.median(firsts) / 1000:.1f} | {statistics.median(first_faults):.0f}"
-          f" | {statistics.median(laters) / 1000:.1f} | {statistics.median(later_faults):.0f} |")
+    # The first searched move of each game (the first that faulted in any page of the tables or took
+    # more than a millisecond) against that game's later moves.
+    print("\nFirst searched move against the later ones, level 9 (median over games and rounds)")
+    print("| build | first move ms | its page faults | later median ms | later median faults |")
+    print("|---|---|---|---|---|")
+    for side in ("old", "new"):
+        firsts, first_faults, laters, later_faults = [], [], [], []
+        for r in range(1, rounds + 1):
+            by_game = {}
+            for game, n, cpu, faults in moves(side, levels[-1], r):
+                by_game.setdefault(game, []).append((cpu, faults))
+            for rows in by_game.values():
+                searched = [i for i, (cpu, faults) in enumerate(rows) if cpu > 1000 or faults > 50]
+                if not searched:
+                    continue
+                i = searched[0]
+                firsts.append(rows[i][0]); first_faults.append(rows[i][1])
+                laters += [c for c, _ in rows[i + 1:]]; later_faults += [f for _, f in rows[i + 1:]]
+        print(f"| {side} | {statistics.median(firsts) / 1000:.1f} | {statistics.median(first_faults):.0f}"
+              f" | {statistics.median(laters) / 1000:.1f} | {statistics.median(later_faults):.0f} |")
 
 def cpu(name):
     times = []
