@@ -161,23 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A node's moves are searched best key first, of equal keys the earliest first, each swapped
 // into place: once the keys above 0 are all taken, the rest stand as a full look at the keys
-// left would take them. Few keys and many ties, as the search meets them.
+// left would take them. Few keys or many, and many ties.
 TEST(MoveOrder, TakesTheMovesAsAFullSelectionWould) {
   Lcg random{99u};
   for (int trial = 0; trial < 400; ++trial) {
     CompactMoveList list;
     std::array<int, MOVE_LIST_CAPACITY> keys{};
     list.count = 1 + static_cast<int>(random.next() % MOVE_LIST_CAPACITY);
-    int keyed = 0;
     for (int i = 0; i < list.count; ++i) {
       list.moves[i] = CompactMove{static_cast<std::uint8_t>(i), 0};
-      keys[i] = random.next() % 4 == 0 ? 1 + static_cast<int>(random.next() % 3) : 0;
-      keyed += keys[i] != 0;
+      const bool keyed = random.next() % static_cast<std::uint32_t>(1 + trial % 5) == 0;
+      keys[i] = keyed ? 1 + static_cast<int>(random.next() % 3) : 0;
     }
+    MoveOrder picks(keys, list.count);
     CompactMoveList selected = list;
     std::array<int, MOVE_LIST_CAPACITY> selected_keys = keys;
     for (int n = 0; n < list.count; ++n) {
-      pick_next_move(list, keys, n, keyed);
+      picks.pick(list, n);
       int pick = n;
       for (int i = n + 1; i < selected.count; ++i)
         if (selected_keys[i] > selected_keys[pick]) pick = i;

@@ -133,10 +133,9 @@ int NodeSearch::static_score_after(const CompactBoard& before, const CompactBoar
   return slot.score;
 }
 
-int NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint,
-                      int height, std::array<int, MOVE_LIST_CAPACITY>& keys) const {
+void NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint,
+                       int height, std::array<int, MOVE_LIST_CAPACITY>& keys) const {
   const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
-  int keyed = 0;
   for (int i = 0; i < list.count; ++i) {
     const CompactMove m = list.moves[i];
     const int mover = b.squares[m.from], target = b.squares[m.to];
@@ -151,9 +150,7 @@ int NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, Compac
     else if (m == killers_[h][1])
       key = (1 << 15) - 1;
     keys[i] = key;
-    keyed += key != 0;
   }
-  return keyed;
 }
 
 int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alpha, int beta,
@@ -182,7 +179,8 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
   NodeMoves moves;
   node_moves(b, side, moves);
   std::array<int, MOVE_LIST_CAPACITY> keys;
-  int keyed = order(moves.list, b, hint, height, keys);
+  order(moves.list, b, hint, height, keys);
+  MoveOrder picks(keys, moves.list.count);
 
   // A king that stands unattacked is uncovered by few of the candidates: only those are made
   // and looked at before they are searched.
@@ -195,7 +193,7 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
   CompactMoveList& list = moves.list;
   std::optional<ScoresAfterMoves> scores_after;  // for the replies scored at the depth limit
   for (int n = 0; n < list.count; ++n) {
-    pick_next_move(list, keys, n, keyed);
+    picks.pick(list, n);
     const CompactMove m = list.moves[n];
     CompactBoard next = b;
     make_move(next, m);
