@@ -13,13 +13,13 @@
 
 #include "backends/engine/engine_platform.h"
 #include "engine/opening_book.h"
-#include "version_notice.h"
 #include "platform/console.h"
 #include "platform/data_reader.h"
 #include "platform/help_text.h"
 #include "standard_chess/engine_session.h"
 #include "standard_chess/uci_protocol.h"
 #include "standard_chess/xboard_protocol.h"
+#include "version_notice.h"
 
 namespace {
 
@@ -105,6 +105,13 @@ bool books_readable(const Files& files) {
   return true;
 }
 
+// Commands of UCI that xboard protocol does not have ("go" it has).
+bool uci_only_command(const std::string& line) {
+  const std::string command = line.substr(0, line.find(' '));
+  return command == "isready" || command == "setoption" || command == "ucinewgame" ||
+         command == "position";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,12 +136,14 @@ int main(int argc, char** argv) {
   EngineSession session(std::move(files), out, events,
                         "KORVALD Chess " + version.substr(0, version.find_first_of(" +")));
 
-  // The first command names the protocol; anything else before it is answered with a hint.
+  // The first command names the protocol; anything else before it is answered with a hint. A
+  // command only UCI has names UCI as well: a chess program may set its options and ask
+  // "isready" before it sends "uci", as Scid does when it starts a game, and waits on the answer.
   for (;;) {
     const EngineEvent event = events.pop();
     if (event.kind == EngineEvent::Kind::end_of_input) end_program(0);
     const std::string line = event.text;
-    if (line == "uci") {
+    if (line == "uci" || uci_only_command(line)) {
       UciProtocol uci(session);
       uci.handle(line);
       serve(uci, session, events);

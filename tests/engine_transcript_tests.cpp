@@ -6,7 +6,8 @@
 //   < PATTERN  the engine's next line must match
 //   <? PATTERN any number of lines matching it may come here (thinking that depends on timing)
 //   # ...      a note
-// In a pattern "*" stands for one word and a final "..." for the rest of the line. The engine is
+// In a pattern "*" stands for one word, "#" for a whole number and a final "..." for the rest of
+// the line: xboard's thinking, "# # # # ...", is then told from a status line. The engine is
 // told "quit" at the end (unless the file sent it), must then say nothing more, and must end
 // cleanly.
 //
@@ -51,6 +52,14 @@ bool matches(const std::string& pattern, const std::string& line) {
   for (std::size_t i = 0; i < want.size(); ++i) {
     if (want[i] == "..." && i + 1 == want.size()) return true;
     if (i >= got.size()) return false;
+    if (want[i] == "#") {
+      const std::string& w = got[i];
+      const std::size_t digits = w.starts_with('-') ? 1 : 0;
+      if (w.size() == digits || !std::all_of(w.begin() + static_cast<std::ptrdiff_t>(digits),
+                                             w.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+      continue;
+    }
     if (want[i] != "*" && want[i] != got[i]) return false;
   }
   return want.size() == got.size();

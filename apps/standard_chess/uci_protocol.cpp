@@ -260,6 +260,14 @@ void UciProtocol::go(const std::vector<std::string>& words) {
   limits.max_half_moves = depth;
   limits.only_moves = std::move(only_moves);
   limits.earlier_positions = given_.earlier;
+  // A search with no end of its own is an analysis: the position is searched, the start as
+  // well, as xboard's analysis mode does, never answered from the fixed first move or the book,
+  // which would leave an analysis pane empty until "stop".
+  ChessPosition searched = given_.position;
+  if (infinite_ && !ponder) {
+    searched.state().position_set_up = 1;
+    searched.state().book_active = 0;
+  }
   // Pondering searches on the other side's time until "ponderhit" gives it its clock, or "stop".
   pondering_ = pondered_search_ = ponder;
   ponder_infinite_ = infinite_;
@@ -269,7 +277,7 @@ void UciProtocol::go(const std::vector<std::string>& words) {
     infinite_ = true;
   }
   session_.start(
-      given_.position, limits, infinite_, [this, side](const LevelReport& r) { report(r, side); },
+      searched, limits, infinite_, [this, side](const LevelReport& r) { report(r, side); },
       [this](const ThinkingResult& result) { finish(result); });
   // Nothing more will come to stop it.
   if (infinite_ && input_ended_) session_.stop();

@@ -397,11 +397,18 @@ void XboardProtocol::analyze() {
   ChessPosition looked_at = position_;
   looked_at.state().position_set_up = 1;
   looked_at.state().book_active = 0;
+  {
+    const std::lock_guard lock(shown_mutex_);
+    shown_analysis_ = search;
+  }
   // Looks as deep as the strength goes, then waits for the position to change or "exit".
   session_.start(
       looked_at, ThinkingLimits{}, true,
       // Each level is shown; the move the game would play is not, since none is played.
-      [this, side](const LevelReport& r) { report(r, side, r.kind != LevelReport::Kind::played); },
+      [this, side, search](const LevelReport& r) {
+        const std::lock_guard lock(shown_mutex_);
+        if (search == shown_analysis_) report(r, side, r.kind != LevelReport::Kind::played);
+      },
       [this, search](const ThinkingResult&) {
         if (search == search_) analysis_running_ = false;
       });
@@ -411,6 +418,10 @@ void XboardProtocol::stop_analysis() {
   if (!analysis_running_) return;
   analysis_running_ = false;
   ++search_;  // its end, when it comes, is dropped
+  {
+    const std::lock_guard lock(shown_mutex_);
+    shown_analysis_ = 0;  // and so are its levels still to come
+  }
   session_.stop();
 }
 

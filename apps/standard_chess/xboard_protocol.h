@@ -76,6 +76,10 @@ class XboardProtocol {
   std::int64_t analysis_start_us_ = 0;
   std::mutex progress_mutex_;
   LevelReport progress_;  // the thinking's last report, for "."
+  // The analysis whose levels are shown (0: none), under its own lock, so that once it has
+  // ended no line of it can follow the answers to later commands.
+  std::mutex shown_mutex_;
+  int shown_analysis_ = 0;
 };
 
 }  // namespace korvald
