@@ -193,6 +193,7 @@ void XboardProtocol::new_game() {
   session_.new_game();
   position_ = session_.start_position();
   history_.clear();
+  refused_board_.clear();
   engine_side_ = BLACK;
   depth_limit_ = 0;
   clock_told_ = false;
@@ -231,12 +232,14 @@ void XboardProtocol::set_board(const std::string& fen) {
   abandon_thinking();
   ChessPosition next = session_.start_position();
   if (auto problem = next.load_fen(fen)) {
-    // The position refused is quoted: a program that sends an empty board on purpose, to end
-    // an analysis, knows its own and shows the person nothing.
-    session_.out().line("tellusererror Illegal position (" + *problem +
-                        "): " + shown_input(fen, 100));
+    // The program is told, quoting the position: one that sends an empty board on purpose, to
+    // end an analysis, or a position of its own making to its analyser, knows its own. A person
+    // is told only when the engine is asked to move there.
+    refused_board_ = shown_input(fen, 100);
+    session_.out().line("Illegal position (" + *problem + "): " + refused_board_);
     return;
   }
+  refused_board_.clear();
   position_ = next;
   history_.clear();
 }
@@ -285,6 +288,10 @@ void XboardProtocol::set_option(const std::string& assignment) {
 
 void XboardProtocol::think_if_on_move() {
   if (thinking_ || engine_side_ != position_.side_to_move()) return;
+  if (!refused_board_.empty()) {
+    session_.out().line("tellusererror Illegal position, no move to play: " + refused_board_);
+    return;
+  }
   if (announce_game_end()) return;
   const int search = ++search_;
   thinking_ = true;
@@ -390,6 +397,7 @@ void XboardProtocol::analyze() {
   }
   analysis_start_us_ = monotonic_us();
   if (position_.status() != PositionStatus::playing) return;  // nothing left to look at
+  if (!refused_board_.empty()) return;                        // nor in a position refused
   const int search = ++search_;
   analysis_running_ = true;
   const Side side = position_.side_to_move();

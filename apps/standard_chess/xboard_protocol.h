@@ -56,6 +56,7 @@ class XboardProtocol {
   EngineSession& session_;
   ChessPosition position_;
   std::vector<ChessPosition> history_;  // the positions before each move, for undo
+  std::string refused_board_;           // the last setboard, as quoted, while it is refused
   std::optional<Side> engine_side_;     // nothing in force mode
   bool post_ = false;
   // Time control: moves per period (0: the whole game), base and increment; or a fixed time
