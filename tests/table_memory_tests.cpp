@@ -30,5 +30,19 @@ TEST(TableMemory, EveryByteAskedForIsZeroedAndOwn) {
   }
 }
 
+// Taking the pages ahead of use leaves what a table already holds, zero or written, as it was.
+TEST(TableMemory, TakingThePagesKeepsTheContents) {
+  constexpr std::size_t bytes = (std::size_t{9} << 20) - 3;
+  TableMemory table = zeroed_table_memory(bytes);
+  ASSERT_TRUE(table);
+  auto* a = static_cast<unsigned char*>(table.get());
+  for (std::size_t i = 0; i < bytes / 2; ++i) a[i] = static_cast<unsigned char>(i * 7 + 1);
+  take_table_pages(a, bytes);
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < bytes; ++i)
+    changed += a[i] != (i < bytes / 2 ? static_cast<unsigned char>(i * 7 + 1) : 0);
+  EXPECT_EQ(changed, 0u);
+}
+
 }  // namespace
 }  // namespace korvald

@@ -46,6 +46,9 @@ EngineSession::EngineSession(Files files, LineWriter& out, EventQueue& events, s
   } catch (const DataFileError&) {
     // Without its book the engine still plays, from its search alone.
   }
+  // The search's table is readied with the book, before the first "go" waits on it.
+  bounds_table_ = std::make_shared<BoundsTable>();
+  bounds_table_->take_pages(*platform_);
 }
 
 EngineSession::~EngineSession() {

@@ -36,6 +36,10 @@ class BoundsTable {
 
   BoundsTable();
 
+  // Takes the table's memory from the system now, so that the first searched move finds it
+  // ready instead of taking it page by page: for a moment when nobody waits on the computer.
+  void take_pages(Platform& platform);
+
   // The slot for a key; its key field tells whether it holds that key.
   Entry& slot(std::uint64_t key) { return entries_[key & MASK]; }
   StaticEntry& static_slot(std::uint64_t key) { return statics_[key & STATIC_MASK]; }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The KORVALD Chess developers
 #include "game/title_menu.h"
 
+#include "engine/bounds_table.h"
 #include "engine/opening_book.h"
 #include "game/saved_game.h"
 #include "game/text_screens.h"
@@ -60,6 +61,9 @@ MenuChoice title_and_menu(Game& g) {
   tell(g, GameNews::title);
   load_opening_book(g);
   g.platform.pause_us(TITLE_SHOWN_US);
+  // The computer's table is readied as the title goes, where a few milliseconds pass unseen,
+  // rather than at its first searched move.
+  bounds_table_of(g).take_pages(g.platform);
 
   g.data_file_name = "KORVALD.SC1";
   show_text_screen(g);

@@ -8,6 +8,9 @@
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #define KORVALD_HUGE_PAGES 1
+#elif defined(_WIN32)
+#define NOMINMAX
+#include <windows.h>
 #endif
 
 namespace korvald {
@@ -36,10 +39,47 @@ TableMemory zeroed_table_memory(std::size_t bytes) {
 }
 
 void TableMemoryRelease::operator()(void* memory) const {
-  if (mapped_bytes != 0)
-    munmap(memory, mapped_bytes);
+  if (system_bytes != 0)
+    munmap(memory, system_bytes);
   else
     std::free(memory);
+}
+
+#elif defined(_WIN32)
+
+// Committed pages are the system's zero pages until written; huge pages would need a privilege
+// that a player's account does not have.
+TableMemory zeroed_table_memory(std::size_t bytes) {
+  void* memory = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  return TableMemory(memory, {bytes});
+}
+
+void TableMemoryRelease::operator()(void* memory) const { VirtualFree(memory, 0, MEM_RELEASE); }
+
+#elif defined(__EMSCRIPTEN__)
+
+namespace {
+// The C library would clear its zeroed memory byte by byte, several milliseconds of the page's
+// main thread in one piece at the first searched move. The reserve lies in the program's
+// zero-initialised memory, which the browser hands over zeroed and takes pages for only as they
+// are written. Each part is given out once: a part given back is no longer zero.
+constexpr std::size_t RESERVE_ALIGNMENT = 64;  // a cache line
+alignas(RESERVE_ALIGNMENT) unsigned char reserve[TABLE_RESERVE_BYTES];
+std::size_t reserve_given = 0;
+}  // namespace
+
+TableMemory zeroed_table_memory(std::size_t bytes) {
+  const std::size_t size = (bytes + RESERVE_ALIGNMENT - 1) / RESERVE_ALIGNMENT * RESERVE_ALIGNMENT;
+  if (size <= TABLE_RESERVE_BYTES - reserve_given) {
+    void* memory = reserve + reserve_given;
+    reserve_given += size;
+    return TableMemory(memory, {size});
+  }
+  return TableMemory(std::calloc(bytes, 1), {});
+}
+
+void TableMemoryRelease::operator()(void* memory) const {
+  if (system_bytes == 0) std::free(memory);
 }
 
 #else
@@ -51,5 +91,12 @@ TableMemory zeroed_table_memory(std::size_t bytes) {
 void TableMemoryRelease::operator()(void* memory) const { std::free(memory); }
 
 #endif
+
+void take_table_pages(void* memory, std::size_t bytes) {
+  // A write reaches every page whichever size the system gives; one already there costs nothing.
+  constexpr std::size_t SMALL_PAGE_BYTES = 4096;
+  auto* bytes_of = static_cast<volatile unsigned char*>(memory);
+  for (std::size_t i = 0; i < bytes; i += SMALL_PAGE_BYTES) bytes_of[i] = bytes_of[i];
+}
 
 }  // namespace korvald
