@@ -133,39 +133,50 @@ TEST(AttackCount, SweepsEverySquareWithoutTouchingTheBoard) {
   EXPECT_EQ(s.board[1], before);
 }
 
-// On positions from random games, every square's count is the same every way: the game's count
-// on its layer, the compact board square by square, its map of all squares at once, and its sets
-// of struck squares with the count walked from piece to piece.
-TEST(AttackCount, AllWaysAgreeOnEverySquare) {
-  for (const testing::Sample& sample : testing::random_game_positions(60, 77u, 10, 120)) {
-    State s = sample.position;
-    s.ply = 1;
-    const CompactBoard b = testing::compact_board_of(s, 1);
-    AttackMap white_map, black_map;
-    map_attackers(b, white_map, black_map);
-    const StruckSquares struck = struck_squares(b);
-    for (int square = 0; square < 64; ++square) {
-      s.probe_file = static_cast<i16>(square_file(square));
-      s.probe_rank = static_cast<i16>(square_rank(square));
-      count_white_attackers(s);
-      const AttackTally white{s.attacker_count, s.least_white_attacker};
-      count_black_attackers(s);
-      const AttackTally black{s.attacker_count, -s.least_black_attacker};
-      for (const bool by_white : {true, false}) {
-        const AttackTally& game = by_white ? white : black;
-        const AttackTally& mapped = (by_white ? white_map : black_map)[square];
-        const AttackTally counted = count_attackers(b, by_white, s.probe_file, s.probe_rank);
-        const AttackTally by_bits = count_attackers(b, struck, by_white, square);
-        ASSERT_EQ((struck.struck[by_white] >> square) & 1, game.count > 0 ? 1u : 0u)
-            << sample.moves << " square " << square;
-        ASSERT_EQ(least_attacker(struck, by_white, square), game.least_kind)
-            << sample.moves << " square " << square;
-        for (const AttackTally& t : {mapped, counted, by_bits}) {
-          ASSERT_EQ(t.count, game.count) << sample.moves << " square " << square;
-          ASSERT_EQ(t.least_kind, game.least_kind) << sample.moves << " square " << square;
-        }
+// Every square's count is the same every way: the game's count on its layer, the compact board
+// square by square, its map of all squares at once, and its sets of struck squares with the count
+// walked from piece to piece.
+void expect_all_ways_agree(State s, const std::string& what) {
+  s.ply = 1;
+  const CompactBoard b = testing::compact_board_of(s, 1);
+  AttackMap white_map, black_map;
+  map_attackers(b, white_map, black_map);
+  const StruckSquares struck = struck_squares(b);
+  for (int square = 0; square < 64; ++square) {
+    s.probe_file = static_cast<i16>(square_file(square));
+    s.probe_rank = static_cast<i16>(square_rank(square));
+    count_white_attackers(s);
+    const AttackTally white{s.attacker_count, s.least_white_attacker};
+    count_black_attackers(s);
+    const AttackTally black{s.attacker_count, -s.least_black_attacker};
+    for (const bool by_white : {true, false}) {
+      const AttackTally& game = by_white ? white : black;
+      const AttackTally& mapped = (by_white ? white_map : black_map)[square];
+      const AttackTally counted = count_attackers(b, by_white, s.probe_file, s.probe_rank);
+      const AttackTally by_bits = count_attackers(b, struck, by_white, square);
+      ASSERT_EQ((struck.struck[by_white] >> square) & 1, game.count > 0 ? 1u : 0u)
+          << what << " square " << square;
+      ASSERT_EQ(least_attacker(struck, by_white, square), game.least_kind)
+          << what << " square " << square;
+      for (const AttackTally& t : {mapped, counted, by_bits}) {
+        ASSERT_EQ(t.count, game.count) << what << " square " << square;
+        ASSERT_EQ(t.least_kind, game.least_kind) << what << " square " << square;
       }
     }
+  }
+}
+
+TEST(AttackCount, AllWaysAgreeOnEverySquare) {
+  for (const testing::Sample& sample : testing::random_game_positions(60, 77u, 10, 120))
+    expect_all_ways_agree(sample.position, sample.moves);
+}
+
+// Crowded boards: batteries everywhere, and kings and pawns in front of sliders.
+TEST(AttackCount, AllWaysAgreeOnCrowdedBoards) {
+  testing::Lcg random{31u};
+  for (int trial = 0; trial < 120; ++trial) {
+    const State s = testing::crowded_set_up(random, trial % 6);
+    expect_all_ways_agree(s, testing::placement_of(s.board[1]));
   }
 }
 

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: The KORVALD Chess developers
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/evaluation.h"
 #include "engine/private/static_score.h"
 #include "rules/generation.h"
@@ -157,6 +160,63 @@ INSTANTIATE_TEST_SUITE_P(
         MateCase{"black_mated_above_limit", BLACK_BACK_RANK_MATED, WHITE, true, 32000},
         MateCase{"black_stalemated_above_limit", BLACK_STALEMATED, WHITE, true, 32000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Positions from random games and crowded set-ups, batteries, kings and pawns in front of
+// sliders among them: after every legal move the fast search's scoring gives what the game's
+// own scoring at the depth limit gives, worked out from scratch and from the board before the
+// move alike, and the board before the move sees the struck squares after it as they are.
+TEST(StaticScore, AfterEveryMoveAsTheGameScores) {
+  std::vector<State> positions;
+  for (const testing::Sample& sample : testing::random_game_positions(100, 515u, 6, 140))
+    positions.push_back(sample.position);
+  testing::Lcg random{2027u};
+  for (int trial = 0; trial < 150; ++trial)
+    positions.push_back(testing::crowded_set_up(random, trial % 6));
+  int scored = 0;
+  for (const State& position : positions) {
+    // The side that does not move must not stand in check: the set-up refuses that.
+    const Side waiting = position.side_to_move == WHITE ? BLACK : WHITE;
+    if (in_check(testing::compact_board_of(position, 1), waiting)) continue;
+    QuietGame table;
+    Game& g = table.g;
+    static_cast<State&>(g) = position;
+    g.level_depth = 2;
+    g.ply = 2;
+    try {
+      generate_moves(g, score_move);
+    } catch (const GameEnded&) {  // no legal move
+      continue;
+    }
+    const CompactBoard before = testing::compact_board_of(g, 1);
+    const Side mover = g.side_to_move == BLACK ? BLACK : WHITE;
+    const ScoresAfterMoves scores(before, mover, g.move_number);
+    const CompactMoveList list = legal_move_list(before, mover);
+    ASSERT_EQ(list.count, g.move_count[2]) << testing::placement_of(g.board[1]);
+    for (int n = 0; n < list.count; ++n) {
+      CompactBoard after = before;
+      make_move(after, list.moves[n]);
+      const int game = g.move_score[2][n + 1];
+      const std::string where =
+          testing::placement_of(g.board[1]) + " move " + std::to_string(move_code(list.moves[n]));
+      ASSERT_EQ(move_code(list.moves[n]), g.move_list[2][n + 1]) << where;
+      ASSERT_EQ(static_score(after, mover, g.move_number), game) << where;
+      ASSERT_EQ(scores.score(after), game) << where;
+      const StruckSquares fresh = struck_squares(after);
+      const StruckSquares kept = scores.struck_squares_after(after);
+      ASSERT_EQ(kept.occupied, fresh.occupied) << where;
+      for (int code = 0; code < 13; ++code)
+        ASSERT_EQ(kept.pieces[code], fresh.pieces[code]) << where;
+      for (const int colour : {0, 1}) {
+        ASSERT_EQ(kept.struck[colour], fresh.struck[colour]) << where;
+        for (int kind = PAWN; kind <= KING; ++kind)
+          ASSERT_EQ(kept.struck_by[colour][kind], fresh.struck_by[colour][kind])
+              << where << " colour " << colour << " kind " << kind;
+      }
+      ++scored;
+    }
+  }
+  EXPECT_GT(scored, 3000);
+}
 
 TEST(ReplySearch, TakesTheWorstReplyForTheSideThatMoved) {
   // After 1. e2-e4 d7-d5 the pawn on d5 hangs: one half-move deeper, White's best reply takes it.

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: The KORVALD Chess developers
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "backends/headless/quiet_platform.h"
 #include "engine/computer_turn.h"
 #include "engine/fast_search.h"
+#include "engine/private/node_search.h"
 #include "rules/compact_board.h"
 #include "rules/generation.h"
 #include "rules/level.h"
@@ -22,6 +24,7 @@
 namespace korvald {
 namespace {
 
+using testing::crowded_set_up;
 using testing::Lcg;
 using testing::QuietGame;
 using testing::random_game_positions;
@@ -128,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         HandSetUp{"white_en_passant", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 30", 5},
         HandSetUp{"black_en_passant", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 30", 5},
         HandSetUp{"en_passant_double_chance", "4k3/8/8/2PpP3/8/8/8/4K3 w - d6 0 30", 5},
+        // After c2-c4 Black's one move would be the capture en passant, which takes both pawns
+        // off the king's rank: Black is stalemated.
+        HandSetUp{"en_passant_would_uncover_king", "8/8/8/7R/kp5R/1N6/P1P5/2B4K w - - 0 30", 4},
         HandSetUp{"back_rank_mate", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 30", 5},
         HandSetUp{"mate_in_two", "6k1/5ppp/8/8/8/8/1Q3PPP/1R4K1 w - - 0 30", 4},
         HandSetUp{"scholars_mate",
@@ -153,33 +159,33 @@ INSTANTIATE_TEST_SUITE_P(
                   "kqQQqQqQ/qqqqqQqQ/QQQQQQqQ/Q4QQq/q1Q4Q/Q4Q1q/qQQQ3Q/qQqqQQQK w - - 0 40", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Set-ups as a player may make them, with many pieces of one kind at random places: long lists of
-// candidates, full lists of legal moves, checks and mates everywhere.
-State crowded_set_up(Lcg& random, int kind) {
-  State s;
-  const auto free_square = [&](int lowest_rank, int highest_rank) {
-    for (;;) {
-      const int file = 1 + static_cast<int>(random.next() % 8);
-      const int rank =
-          lowest_rank + static_cast<int>(random.next() % (highest_rank - lowest_rank + 1));
-      if (s.board[1][rank][file] == EMPTY) return std::pair{file, rank};
+// A node's moves are searched best key first, of equal keys the earliest first, each swapped
+// into place: once the keys above 0 are all taken, the rest stand as a full look at the keys
+// left would take them. Few keys or many, and many ties.
+TEST(MoveOrder, TakesTheMovesAsAFullSelectionWould) {
+  Lcg random{99u};
+  for (int trial = 0; trial < 400; ++trial) {
+    CompactMoveList list;
+    std::array<int, MOVE_LIST_CAPACITY> keys{};
+    list.count = 1 + static_cast<int>(random.next() % MOVE_LIST_CAPACITY);
+    for (int i = 0; i < list.count; ++i) {
+      list.moves[i] = CompactMove{static_cast<std::uint8_t>(i), 0};
+      const bool keyed = random.next() % static_cast<std::uint32_t>(1 + trial % 5) == 0;
+      keys[i] = keyed ? 1 + static_cast<int>(random.next() % 3) : 0;
     }
-  };
-  for (const int king : {+KING, -KING}) {
-    const auto [file, rank] = free_square(1, 8);
-    s.board[1][rank][file] = static_cast<i16>(king);
-    (king > 0 ? s.white_king_file : s.black_king_file)[1] = static_cast<i16>(file);
-    (king > 0 ? s.white_king_rank : s.black_king_rank)[1] = static_cast<i16>(rank);
+    MoveOrder picks(keys, list.count);
+    CompactMoveList selected = list;
+    std::array<int, MOVE_LIST_CAPACITY> selected_keys = keys;
+    for (int n = 0; n < list.count; ++n) {
+      picks.pick(list, n);
+      int pick = n;
+      for (int i = n + 1; i < selected.count; ++i)
+        if (selected_keys[i] > selected_keys[pick]) pick = i;
+      std::swap(selected.moves[pick], selected.moves[n]);
+      std::swap(selected_keys[pick], selected_keys[n]);
+      ASSERT_EQ(list.moves[n].from, selected.moves[n].from) << "trial " << trial << " pick " << n;
+    }
   }
-  const int pieces = 12 + static_cast<int>(random.next() % 30);
-  for (int i = 0; i < pieces; ++i) {
-    const auto [file, rank] = kind == PAWN ? free_square(2, 7) : free_square(1, 8);
-    s.board[1][rank][file] = static_cast<i16>(random.next() % 3 == 0 ? -kind : kind);
-  }
-  s.side_to_move = random.next() % 2 == 0 ? WHITE : BLACK;
-  s.move_number = static_cast<i16>(1 + random.next() % 20);
-  s.position_set_up = 1;
-  return s;
 }
 
 // The board as rank 8 to rank 1, "." for an empty square, and the side to move.

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backends/headless/headless.h"
@@ -198,6 +199,37 @@ struct Lcg {
   }
   float unit() { return static_cast<float>(next()) / 16777216.0f; }
 };
+
+// Set-ups as a player may make them, with many pieces of one kind at random places (of every
+// kind but the king at random for kind 0): long lists of candidates, full lists of legal moves,
+// checks and mates everywhere.
+inline State crowded_set_up(Lcg& random, int kind) {
+  State s;
+  const auto free_square = [&](int lowest_rank, int highest_rank) {
+    for (;;) {
+      const int file = 1 + static_cast<int>(random.next() % 8);
+      const int rank =
+          lowest_rank + static_cast<int>(random.next() % (highest_rank - lowest_rank + 1));
+      if (s.board[1][rank][file] == EMPTY) return std::pair{file, rank};
+    }
+  };
+  for (const int king : {+KING, -KING}) {
+    const auto [file, rank] = free_square(1, 8);
+    s.board[1][rank][file] = static_cast<i16>(king);
+    (king > 0 ? s.white_king_file : s.black_king_file)[1] = static_cast<i16>(file);
+    (king > 0 ? s.white_king_rank : s.black_king_rank)[1] = static_cast<i16>(rank);
+  }
+  const int pieces = 12 + static_cast<int>(random.next() % 30);
+  for (int i = 0; i < pieces; ++i) {
+    const int piece = kind != 0 ? kind : PAWN + static_cast<int>(random.next() % QUEEN);
+    const auto [file, rank] = piece == PAWN ? free_square(2, 7) : free_square(1, 8);
+    s.board[1][rank][file] = static_cast<i16>(random.next() % 3 == 0 ? -piece : piece);
+  }
+  s.side_to_move = random.next() % 2 == 0 ? WHITE : BLACK;
+  s.move_number = static_cast<i16>(1 + random.next() % 20);
+  s.position_set_up = 1;
+  return s;
+}
 
 // The position and how it was reached, for the failure message.
 struct Sample {

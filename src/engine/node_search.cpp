@@ -3,6 +3,7 @@
 #include "engine/private/node_search.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/evaluation.h"
 #include "engine/private/static_score.h"
@@ -119,10 +120,22 @@ int NodeSearch::static_score_of(const CompactBoard& b, Side mover) {
   return slot.score;
 }
 
-int NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint,
-                      int height, std::array<int, MOVE_LIST_CAPACITY>& keys) const {
+// The same for a position one move of `mover` from `before`: what before's scoring shares with
+// the positions after its moves is worked out at the first of them that the table does not hold.
+int NodeSearch::static_score_after(const CompactBoard& before, const CompactBoard& after,
+                                   Side mover, std::optional<ScoresAfterMoves>& scores) {
+  const std::uint64_t key = position_key(after, other_side(mover)) ^ scoring_key_ ^ STATIC_SALT;
+  BoundsTable::StaticEntry& slot = table_.static_slot(key);
+  if (slot.key != key) {
+    if (!scores) scores.emplace(before, mover, move_number_);
+    slot = {key, scores->score(after)};
+  }
+  return slot.score;
+}
+
+void NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, CompactMove hint,
+                       int height, std::array<int, MOVE_LIST_CAPACITY>& keys) const {
   const int h = height < MAX_HEIGHT ? height : MAX_HEIGHT - 1;
-  int keyed = 0;
   for (int i = 0; i < list.count; ++i) {
     const CompactMove m = list.moves[i];
     const int mover = b.squares[m.from], target = b.squares[m.to];
@@ -137,9 +150,7 @@ int NodeSearch::order(const CompactMoveList& list, const CompactBoard& b, Compac
     else if (m == killers_[h][1])
       key = (1 << 15) - 1;
     keys[i] = key;
-    keyed += key != 0;
   }
-  return keyed;
 }
 
 int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alpha, int beta,
@@ -168,8 +179,8 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
   NodeMoves moves;
   node_moves(b, side, moves);
   std::array<int, MOVE_LIST_CAPACITY> keys;
-  // Moves with a key of their own; the rest keep the order the picks leave them in.
-  int keyed = order(moves.list, b, hint, height, keys);
+  order(moves.list, b, hint, height, keys);
+  MoveOrder picks(keys, moves.list.count);
 
   // A king that stands unattacked is uncovered by few of the candidates: only those are made
   // and looked at before they are searched.
@@ -180,19 +191,9 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
   int a = alpha, bt = beta;
   int legal = 0;
   CompactMoveList& list = moves.list;
+  std::optional<ScoresAfterMoves> scores_after;  // for the replies scored at the depth limit
   for (int n = 0; n < list.count; ++n) {
-    // Best key first; of equal keys the earliest in the list. Once every keyed move is taken
-    // the rest all have key 0, and each pick would be the next in the list.
-    if (keyed > 0) {
-      int pick = n;
-      for (int i = n + 1; i < list.count; ++i)
-        if (keys[i] > keys[pick]) pick = i;
-      if (pick != n) {
-        std::swap(list.moves[pick], list.moves[n]);
-        std::swap(keys[pick], keys[n]);
-      }
-      --keyed;
-    }
+    picks.pick(list, n);
     const CompactMove m = list.moves[n];
     CompactBoard next = b;
     make_move(next, m);
@@ -200,7 +201,13 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
         in_check(next, side))
       continue;
     ++legal;
-    const int v = value(next, side, remaining - 1, a, bt, height + 1);
+    int v;
+    if (remaining == 1) {
+      ++positions_scored_;
+      v = static_score_after(b, next, side, scores_after);
+    } else {
+      v = value(next, side, remaining - 1, a, bt, height + 1);
+    }
     if (maximizing) {
       if (v > best) {
         best = v;

@@ -354,26 +354,18 @@ inline std::uint64_t battery_strikes(int from, std::uint64_t ends, std::uint64_t
 
 }  // namespace board_rules_detail
 
-template <typename Board>
-inline StruckSquares struck_squares(const Board& b) {
+// Adds to a board's pieces the squares each colour strikes, kind by kind. A slider's strikes come
+// from slider_strikes(square, kind, strikes), where strikes() works them out: a caller that
+// knows them already from the board before a move may answer without.
+template <typename SliderStrikes>
+inline void add_struck_squares(StruckSquares& s, SliderStrikes slider_strikes) {
   using namespace board_rules_detail;
-  StruckSquares s;
-  if constexpr (requires { b.squares.data(); }) {
-    static_assert(sizeof(b.squares) == 64 && sizeof(b.squares[0]) == 1);
-    piece_sets(b.squares.data(), s);
-  } else {
-    for (int square = 0; square < 64; ++square) {
-      const int piece = b.at_square(square);
-      if (piece == EMPTY) continue;
-      s.occupied |= square_bit(square);
-      s.pieces[piece + 6] |= square_bit(square);
-    }
-  }
   for (const int sign : {1, -1}) {
     std::uint64_t(&by)[KING + 1] = s.struck_by[sign > 0];
     // A pawn strikes one rank forward and one file aside; off the board the bit is shifted out.
     const std::uint64_t pawns = s.of(PAWN * sign) & ~(sign > 0 ? RANK_8_SQUARES : RANK_1_SQUARES);
     by[PAWN] = sign > 0 ? (pawns << 9) | (pawns >> 7) : (pawns << 7) | (pawns >> 9);
+    by[KNIGHT] = by[BISHOP] = by[ROOK] = by[QUEEN] = by[KING] = 0;
     for_each_square_of(s.of(KNIGHT * sign),
                        [&](int square) { by[KNIGHT] |= STRIKE_MASKS.knight[square]; });
     for_each_square_of(s.of(KING * sign),
@@ -389,12 +381,36 @@ inline StruckSquares struck_squares(const Board& b) {
     const auto straight = [&](int square) {
       return battery_strikes<false>(square, straight_ends, king, 0, parity);
     };
-    for_each_square_of(s.of(BISHOP * sign), [&](int square) { by[BISHOP] |= diagonal(square); });
-    for_each_square_of(s.of(ROOK * sign), [&](int square) { by[ROOK] |= straight(square); });
-    for_each_square_of(queens,
-                       [&](int square) { by[QUEEN] |= diagonal(square) | straight(square); });
+    for_each_square_of(s.of(BISHOP * sign), [&](int square) {
+      by[BISHOP] |= slider_strikes(square, BISHOP, [&] { return diagonal(square); });
+    });
+    for_each_square_of(s.of(ROOK * sign), [&](int square) {
+      by[ROOK] |= slider_strikes(square, ROOK, [&] { return straight(square); });
+    });
+    for_each_square_of(queens, [&](int square) {
+      by[QUEEN] |=
+          slider_strikes(square, QUEEN, [&] { return diagonal(square) | straight(square); });
+    });
     s.struck[sign > 0] = by[PAWN] | by[KNIGHT] | by[BISHOP] | by[ROOK] | by[QUEEN] | by[KING];
   }
+}
+
+template <typename Board>
+inline StruckSquares struck_squares(const Board& b) {
+  using namespace board_rules_detail;
+  StruckSquares s;
+  if constexpr (requires { b.squares.data(); }) {
+    static_assert(sizeof(b.squares) == 64 && sizeof(b.squares[0]) == 1);
+    piece_sets(b.squares.data(), s);
+  } else {
+    for (int square = 0; square < 64; ++square) {
+      const int piece = b.at_square(square);
+      if (piece == EMPTY) continue;
+      s.occupied |= square_bit(square);
+      s.pieces[piece + 6] |= square_bit(square);
+    }
+  }
+  add_struck_squares(s, [](int, int, auto strikes) { return strikes(); });
   return s;
 }
 
