@@ -7,6 +7,7 @@
 
 #include "engine/evaluation.h"
 #include "engine/private/static_score.h"
+#include "rules/attack_rules.h"
 #include "rules/clocks.h"
 #include "rules/hash_keys.h"
 
@@ -39,37 +40,6 @@ bool leaves_king_safe(const CompactBoard& b, Side side, CompactMove m) {
   CompactBoard after = b;
   make_move(after, m);
   return !in_check(after, side);
-}
-
-// Whether a candidate surely leaves its king unattacked, when the king stood unattacked before:
-// the piece that moves is no king, takes nothing en passant and does not castle, and uncovers no
-// slider on a line through the king. Its new square then only blocks, and a piece it takes only
-// stops attacking.
-bool surely_keeps_king_safe(const CompactBoard& b, Side side, CompactMove m) {
-  const int mover = b.squares[m.from], target = b.squares[m.to];
-  const int kind = mover < 0 ? -mover : mover;
-  if (kind == KING || target * mover > 0) return false;  // castling is the rook onto its king
-  const int from_file = square_file(m.from), from_rank = square_rank(m.from);
-  if (kind == PAWN && from_file != square_file(m.to) && target == EMPTY) return false;
-  const int king = side == WHITE ? b.white_king : b.black_king;
-  const int king_file = square_file(king), king_rank = square_rank(king);
-  const int df = from_file - king_file, dr = from_rank - king_rank;
-  if (df != 0 && dr != 0 && df != dr && df != -dr) return true;
-  // On a line through the king: safe unless the line runs open from the king to the square and
-  // on to a slider of the other side that strikes along it.
-  const int step_file = (df > 0) - (df < 0), step_rank = (dr > 0) - (dr < 0);
-  int file = king_file + step_file, rank = king_rank + step_rank;
-  for (; file != from_file || rank != from_rank; file += step_file, rank += step_rank)
-    if (b.at(file, rank) != EMPTY) return true;
-  const int slider = step_file != 0 && step_rank != 0 ? BISHOP : ROOK;
-  for (file += step_file, rank += step_rank; on_board(file, rank);
-       file += step_file, rank += step_rank) {
-    const int piece = b.at(file, rank);
-    if (piece == EMPTY) continue;
-    const int enemy = side == WHITE ? -piece : piece;
-    return enemy != slider && enemy != QUEEN;
-  }
-  return true;
 }
 
 // A candidate past the unchecked ones: the first of them turns the list into the game's own.
@@ -185,6 +155,8 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
   // A king that stands unattacked is uncovered by few of the candidates: only those are made
   // and looked at before they are searched.
   const bool king_was_safe = !moves.legality_known && !in_check(b, side);
+  const int king = side == WHITE ? b.white_king : b.black_king;
+  const int king_file = square_file(king), king_rank = square_rank(king);
   const bool maximizing = side == WHITE;
   int best = maximizing ? -INFINITE_SCORE : INFINITE_SCORE;
   CompactMove best_move{};
@@ -197,7 +169,10 @@ int NodeSearch::value(const CompactBoard& b, Side mover, int remaining, int alph
     const CompactMove m = list.moves[n];
     CompactBoard next = b;
     make_move(next, m);
-    if (!moves.legality_known && !(king_was_safe && surely_keeps_king_safe(b, side, m)) &&
+    if (!moves.legality_known &&
+        !(king_was_safe &&
+          surely_keeps_king_safe(b, king_file, king_rank, square_file(m.from), square_rank(m.from),
+                                 square_file(m.to), square_rank(m.to))) &&
         in_check(next, side))
       continue;
     ++legal;

@@ -111,6 +111,38 @@ inline bool is_attacked(const Board& b, bool by_white, int f, int r) {
   return tally_of<AnyAttacker>(b, by_white, f, r).found;
 }
 
+// Whether the move from (ff, fr) to (tf, tr) surely leaves its side's king, on (kf, kr) and
+// unattacked before, unattacked after: the piece that moves is no king, takes nothing en passant
+// and does not castle, and uncovers no slider on a line through the king. Its new square then
+// only blocks, and a piece it takes only stops attacking. A move this does not vouch for needs
+// the king's test. It runs for nearly every candidate the generator tries, where a call of its
+// own costs perft an eighth of its time.
+template <typename Board>
+[[gnu::always_inline]] inline bool surely_keeps_king_safe(const Board& b, int kf, int kr, int ff,
+                                                          int fr, int tf, int tr) {
+  const int mover = b.at(ff, fr), target = b.at(tf, tr);
+  const int kind = mover < 0 ? -mover : mover;
+  if (kind == KING || target * mover > 0) return false;  // castling: the rook onto its king
+  if (kind == PAWN && ff != tf && target == EMPTY) return false;  // en passant
+  const int df = ff - kf, dr = fr - kr;
+  if (df != 0 && dr != 0 && df != dr && df != -dr) return true;
+  // On a line through the king: safe unless the line runs open from the king to the square and
+  // on to a slider of the other side that strikes along it.
+  const int step_file = (df > 0) - (df < 0), step_rank = (dr > 0) - (dr < 0);
+  int file = kf + step_file, rank = kr + step_rank;
+  for (; file != ff || rank != fr; file += step_file, rank += step_rank)
+    if (b.at(file, rank) != EMPTY) return true;
+  const int slider = step_file != 0 && step_rank != 0 ? BISHOP : ROOK;
+  for (file += step_file, rank += step_rank; on_board(file, rank);
+       file += step_file, rank += step_rank) {
+    const int piece = b.at(file, rank);
+    if (piece == EMPTY) continue;
+    const int enemy = mover > 0 ? -piece : piece;
+    return enemy != slider && enemy != QUEEN;
+  }
+  return true;
+}
+
 // ---- Every square's attackers at once ----------------------------------------------------------
 // The same count for all 64 squares in one pass, for a scoring that asks about every piece: each
 // piece adds itself to the squares it strikes, a slider along each ray through the pieces a

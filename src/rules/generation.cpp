@@ -34,34 +34,12 @@ bool king_attacked(Game& g, int p, Side side) {
 }
 
 // Whether the candidate on layer p surely leaves the own king unattacked, when it stood
-// unattacked before: the piece that moves is no king, takes nothing en passant and does not
-// castle, and uncovers no slider on a line through the king. Its own square then only blocks,
-// and the piece it takes only stops attacking.
-bool surely_leaves_king_safe(const Game& g, int p, int ff, int fr, int tf, int tr) {
-  const int mover = g.board[p][fr][ff], target = g.board[p][tr][tf];
-  const int kind = mover < 0 ? -mover : mover;
-  if (kind == KING || (target != EMPTY && target * mover > 0)) return false;  // castling
-  if (kind == PAWN && ff != tf && target == EMPTY) return false;              // en passant
-  const bool white = mover > 0;
-  const int king_file = white ? g.white_king_file[p] : g.black_king_file[p];
-  const int king_rank = white ? g.white_king_rank[p] : g.black_king_rank[p];
-  const int df = ff - king_file, dr = fr - king_rank;
-  if (df != 0 && dr != 0 && df != dr && df != -dr) return true;
-  // On a line through the king: safe unless the line runs open from the king to the square and
-  // on to a slider of the other side that strikes along it.
-  const int step_file = (df > 0) - (df < 0), step_rank = (dr > 0) - (dr < 0);
-  int file = king_file + step_file, rank = king_rank + step_rank;
-  for (; file != ff || rank != fr; file += step_file, rank += step_rank)
-    if (!on_board(file, rank) || g.board[p][rank][file] != EMPTY) return true;
-  const int slider = step_file != 0 && step_rank != 0 ? BISHOP : ROOK;
-  for (file += step_file, rank += step_rank; on_board(file, rank);
-       file += step_file, rank += step_rank) {
-    const int piece = g.board[p][rank][file];
-    if (piece == EMPTY) continue;
-    const int enemy = white ? -piece : piece;
-    return enemy != slider && enemy != QUEEN;
-  }
-  return true;
+// unattacked before.
+bool surely_leaves_king_safe(Game& g, int p, int ff, int fr, int tf, int tr) {
+  const bool white = g.board[p][fr][ff] > 0;
+  return surely_keeps_king_safe(
+      LayerBoard{g, p}, white ? g.white_king_file[p] : g.black_king_file[p],
+      white ? g.white_king_rank[p] : g.black_king_rank[p], ff, fr, tf, tr);
 }
 
 // Lists the legal move of layer p's entries, scored with the move made unless only the list
